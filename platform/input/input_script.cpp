@@ -1,0 +1,54 @@
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace platform {
+namespace {
+
+void feed(const InputEvent& event, Input& input) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::Down:
+            input.pressMouse(0, event.position);
+            break;
+        case Kind::Move:
+            input.moveMouse(event.position);
+            break;
+        case Kind::Up:
+            input.releaseMouse(0, event.position);
+            break;
+        case Kind::Key:
+            input.pressKey(event.key);
+            break;
+        case Kind::TouchDown:
+            input.touchDown(event.finger, event.position);
+            break;
+        case Kind::TouchMove:
+            input.touchMove(event.finger, event.position);
+            break;
+        case Kind::TouchUp:
+            input.touchUp(event.finger, event.position);
+            break;
+    }
+}
+
+}  // namespace
+
+void InputScript::add(InputEvent event) {
+    auto unfed = events_.begin() + static_cast<std::ptrdiff_t>(next_);
+    auto at = std::upper_bound(unfed, events_.end(), event.time,
+                               [](double time, const InputEvent& e) { return time < e.time; });
+    events_.insert(at, event);
+}
+
+void InputScript::feedUntil(double time, Input& input) {
+    while (next_ < events_.size() && events_[next_].time <= time) feed(events_[next_++], input);
+}
+
+double InputScript::nextTime() const {
+    return finished() ? std::numeric_limits<double>::infinity() : events_[next_].time;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+
+namespace platform {
+
+// One timed input event. Down, Move and Up are the left mouse button; the touch kinds use finger.
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Key, TouchDown, TouchMove, TouchUp };
+    double time = 0;  // seconds
+    Kind kind = Kind::Down;
+    Vec2 position{};
+    int finger = 0;
+    Key key = Key::Unknown;
+};
+
+// Timed input for headless runs and tests. Each frame, after Input::beginFrame(), the runner feeds
+// the events that are due.
+class InputScript {
+public:
+    // Keeps the events sorted by time; events of equal time keep the order they were added in.
+    // An event due earlier than one already fed is fed on the next feedUntil().
+    void add(InputEvent event);
+    // Feeds, in order, every event not fed yet whose time is at most time.
+    void feedUntil(double time, Input& input);
+    bool finished() const { return next_ == events_.size(); }
+    // The time of the next event to feed; +infinity when finished.
+    double nextTime() const;
+
+private:
+    std::vector<InputEvent> events_;
+    size_t next_ = 0;  // events_[0, next_) have been fed
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+
+namespace platform {
+
+struct Collision;
+class Collider;
+struct SceneInfo;
+
+// Base of everything that lives on a scene object. The world calls the life hooks below in the
+// order the frame loop defines; a component only overrides the ones it needs.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    World& world() const { return object_->world(); }
+    bool attached() const { return object_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in its hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    template <class T>
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
+
+    // Delayed calls: `name` identifies the operation so it can be cancelled. They run in scaled
+    // game time, after the frame's routines, and die with the component.
+    void invoke(std::string name, float delaySeconds, std::function<void()> call);
+    void cancelInvoke(std::string_view name);
+    void cancelAllInvokes();
+    bool isInvoking(std::string_view name) const;
+
+    // Resumable routines. The routine's first part runs at once; it stops when stopped by handle
+    // or when the object is deactivated or destroyed.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Named messages (animation clip events). Returns whether this component handles `name`.
+    virtual bool receiveMessage(std::string_view name) {
+        (void)name;
+        return false;
+    }
+
+protected:
+    friend class World;
+    friend class Object;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onSceneLoaded(const SceneInfo& scene) { (void)scene; }
+    virtual void onApplicationQuit() {}
+
+public:
+    // Calls from the other modules (physics, rendering, animation). Public so that those modules
+    // can deliver them; game code overrides them.
+    virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void onCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onBecameInvisible() {}
+    virtual void onBecameVisible() {}
+    // Root motion: a component that returns true from handlesRootMotion() receives it.
+    virtual bool handlesRootMotion() const { return false; }
+    virtual void onAnimatorMove() {}
+
+private:
+    Object* object_ = nullptr;
+    std::size_t registryIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace platform

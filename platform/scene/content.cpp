@@ -1,0 +1,178 @@
+#include "platform/scene/content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_parser.h"
+
+namespace platform {
+
+namespace {
+
+// Names and paths in content files must stay inside the content folder.
+bool isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+        return false;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return true;
+}
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) {
+        error = file.string() + ": not valid JSON";
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const auto& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    return joined;
+}
+
+}  // namespace
+
+Content::Content() = default;
+
+Content::Content(std::filesystem::path root) : root_(std::move(root)) {
+    readLayers();
+    readBuildList();
+}
+
+void Content::readLayers() {
+    const auto file = root_ / "layers.json";
+    if (!std::filesystem::exists(file)) return;
+    std::string error;
+    auto json = readJsonFile(file, error);
+    if (json && layers_.read(*json, error)) return;
+    log::error("layers.json: " + error + "; using the default layer table");
+}
+
+void Content::readBuildList() {
+    const auto file = root_ / "build.json";
+    std::string error;
+    auto json = readJsonFile(file, error);
+    if (!json) {
+        log::error("build list: " + error);
+        return;
+    }
+    const auto scenes = json->find("scenes");
+    if (scenes == json->end() || !scenes->is_array()) {
+        log::error("build.json: expected {\"scenes\": [paths...]}");
+        return;
+    }
+    for (const auto& path : *scenes) {
+        if (!path.is_string() || !isSafeRelativePath(path.get<std::string>())) {
+            log::error("build.json: skipping " + path.dump() +
+                       ": a scene path must be a relative path inside the content folder");
+            continue;
+        }
+        buildList_.push_back(path.get<std::string>());
+    }
+}
+
+std::string Content::sceneName(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return {};
+    return std::filesystem::path(buildList_[buildIndex]).stem().string();
+}
+
+int Content::buildIndexOf(std::string_view name) const {
+    for (int i = 0; i < sceneCount(); ++i)
+        if (sceneName(i) == name || scenePath(i) == name) return i;
+    return -1;
+}
+
+std::optional<SceneDocument> Content::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::error("no scene with build index " + std::to_string(buildIndex));
+        return std::nullopt;
+    }
+    const std::string& file = buildList_[buildIndex];
+    std::string error;
+    auto json = readJsonFile(root_ / file, error);
+    if (!json) {
+        log::error(file + ": " + error);
+        return std::nullopt;
+    }
+    SceneParser parser(*this, file, false);
+    SceneDocument document{sceneName(buildIndex), file, parser.parseScene(*json)};
+    auto errors = parser.errors();
+    if (errors.empty()) errors = validateFields(document.roots, file, *this);
+    if (!errors.empty()) {
+        for (const auto& e : errors) log::error(e);
+        log::error(file + ": scene not loaded");
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::shared_ptr<const Template> Content::findTemplate(std::string_view name) {
+    std::string error;
+    auto found = findTemplate(name, error);
+    if (!found) log::error(error);
+    return found;
+}
+
+std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    const std::string key(name);
+    if (!isSafeRelativePath(key)) {
+        error = "template name \"" + key + "\" is not a plain name";
+        return nullptr;
+    }
+    if (loading_.contains(key)) {
+        error = "template \"" + key + "\" contains itself";
+        return nullptr;
+    }
+    if (root_.empty()) {
+        error = "no template \"" + key + "\"";
+        return nullptr;
+    }
+    const std::string file = "templates/" + key + ".json";
+    auto json = readJsonFile(root_ / file, error);
+    if (!json) {
+        error = "no template \"" + key + "\" (" + error + ")";
+        return nullptr;
+    }
+    loading_.insert(key);
+    SceneParser parser(*this, file, true);
+    ObjectSpec root = parser.parseTemplate(*json);
+    loading_.erase(key);
+    if (!parser.errors().empty()) {
+        error = joinLines(parser.errors());
+        return nullptr;
+    }
+    // Cached before its fields are checked, so a template may name itself in a field.
+    auto made = std::make_shared<const Template>(key, std::move(root));
+    templates_.emplace(key, made);
+    const auto errors = validateFields({made->root()}, file, *this);
+    if (!errors.empty()) {
+        templates_.erase(key);
+        error = joinLines(errors);
+        return nullptr;
+    }
+    return made;
+}
+
+void Content::addTemplate(std::shared_ptr<const Template> t) {
+    templates_[t->name()] = std::move(t);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/component_registry.h"
+#include "platform/scene/layer_table.h"
+#include "platform/scene/object_spec.h"
+
+namespace platform {
+
+// An object template: a tree of objects and components that can be copied into a scene.
+class Template {
+public:
+    Template(std::string name, ObjectSpec root) : name_(std::move(name)), root_(std::move(root)) {}
+    const std::string& name() const { return name_; }
+    const ObjectSpec& root() const { return root_; }
+
+private:
+    std::string name_;
+    ObjectSpec root_;
+};
+
+// The game's data folder: build list, layer table, scenes and templates, and the component
+// types that scene data may name. Without a folder it holds an empty build list and the
+// default layer table (tests build their objects in code).
+class Content {
+public:
+    Content();
+    explicit Content(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    ComponentRegistry& components() { return components_; }
+    const ComponentRegistry& components() const { return components_; }
+    LayerTable& layers() { return layers_; }
+    const LayerTable& layers() const { return layers_; }
+
+    // The build list: scene files in build order, as paths relative to the content folder.
+    int sceneCount() const { return static_cast<int>(buildList_.size()); }
+    const std::string& scenePath(int buildIndex) const { return buildList_.at(buildIndex); }
+    std::string sceneName(int buildIndex) const;
+    int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
+    void setBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+
+    // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
+    // and give nullopt.
+    std::optional<SceneDocument> loadScene(int buildIndex);
+    // A template by name (content/templates/NAME.json), parsed once. Errors are logged and give
+    // null.
+    std::shared_ptr<const Template> findTemplate(std::string_view name);
+    // Parses a template without logging: the error goes to `error`.
+    std::shared_ptr<const Template> findTemplate(std::string_view name, std::string& error);
+    // Adds a template built in code (tests, tools).
+    void addTemplate(std::shared_ptr<const Template> t);
+
+private:
+    void readBuildList();
+    void readLayers();
+
+    std::filesystem::path root_;
+    ComponentRegistry components_;
+    LayerTable layers_;
+    std::vector<std::string> buildList_;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+    std::set<std::string, std::less<>> loading_;  // templates being parsed, to catch cycles
+};
+
+}  // namespace platform

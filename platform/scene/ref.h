@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+// A weak reference to a scene object or a component. It reads as none once its target has been
+// destroyed, so game code may keep it across frames (raw pointers must not be kept).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {
+        if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+    }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+
+    T* get() const {
+        // The owner keeps the target alive until it is destroyed, so the raw pointer stays valid
+        // for the rest of the caller's expression.
+        auto strong = ptr_.lock();
+        return strong.get();
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return !ptr_.expired(); }
+    bool alive() const { return !ptr_.expired(); }
+    void reset() { ptr_.reset(); }
+
+    const std::weak_ptr<T>& weak() const { return ptr_; }
+
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return !a.ptr_.owner_before(b.ptr_) && !b.ptr_.owner_before(a.ptr_);
+    }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    std::weak_ptr<T> ptr_;
+};
+
+}  // namespace platform

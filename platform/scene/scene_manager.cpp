@@ -1,0 +1,96 @@
+#include "platform/scene/scene_manager.h"
+
+#include "platform/core/log.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+int SceneManager::sceneCount() const {
+    return world_.content().sceneCount();
+}
+
+std::string SceneManager::scenePath(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return {};
+    return world_.content().scenePath(buildIndex);
+}
+
+std::string SceneManager::sceneName(int buildIndex) const {
+    return world_.content().sceneName(buildIndex);
+}
+
+const std::string& SceneManager::activeSceneName() const {
+    return world_.activeScene().name();
+}
+
+int SceneManager::activeSceneBuildIndex() const {
+    return world_.activeScene().buildIndex();
+}
+
+bool SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::error("cannot load scene " + std::to_string(buildIndex) + ": not in the build list");
+        return false;
+    }
+    requested_ = buildIndex;
+    return true;
+}
+
+bool SceneManager::loadScene(std::string_view name) {
+    const int index = world_.content().buildIndexOf(name);
+    if (index < 0) {
+        log::error("cannot load scene \"" + std::string(name) + "\": not in the build list");
+        return false;
+    }
+    return loadScene(index);
+}
+
+std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<SceneLoad>();
+    load->buildIndex_ = buildIndex;
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::error("cannot load scene " + std::to_string(buildIndex) + ": not in the build list");
+        load->failed_ = load->done_ = true;
+        return load;
+    }
+    // A newer background load replaces a held one.
+    background_ = load;
+    return load;
+}
+
+bool SceneManager::loadSceneNow(int buildIndex) {
+    auto document = world_.content().loadScene(buildIndex);
+    if (!document) return false;
+    world_.replaceActiveScene(std::make_unique<Scene>(document->name, buildIndex));
+    {
+        SceneBuilder builder(world_, document->file);
+        for (const auto& root : document->roots) builder.build(root, nullptr);
+    }
+    world_.sceneLoaded();
+    world_.runPendingStarts();
+    return true;
+}
+
+void SceneManager::endOfFrame() {
+    if (background_ && !background_->done_) {
+        // The data is read at once; what the player waits for is the activation.
+        background_->progress_ = 0.9f;
+        if (background_->allowSceneActivation && !requested_) {
+            auto load = std::move(background_);
+            load->failed_ = !loadSceneNow(load->buildIndex_);
+            load->progress_ = 1;
+            load->done_ = true;
+            return;
+        }
+    }
+    if (requested_) {
+        const int index = *requested_;
+        requested_.reset();
+        // A direct load discards a background load that is still held.
+        background_.reset();
+        loadSceneNow(index);
+    }
+}
+
+}  // namespace platform

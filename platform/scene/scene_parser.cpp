@@ -1,0 +1,226 @@
+#include "platform/scene/scene_parser.h"
+
+#include <set>
+
+#include "platform/scene/component_registry.h"
+#include "platform/scene/content.h"
+
+namespace platform {
+
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",  "tag",        "layer",    "active",   "position", "rotation",
+    "scale", "components", "children", "template", "overrides"};
+
+bool readVector(const Json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        out[static_cast<int>(i)] = j[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+SceneParser::SceneParser(Content& content, std::string file, bool inTemplate)
+    : content_(content), file_(std::move(file)), inTemplate_(inTemplate) {}
+
+void SceneParser::error(const std::string& path, const std::string& message) {
+    errors_.push_back(file_ + ": " + (path.empty() ? "(top)" : path) + ": " + message);
+}
+
+std::vector<ObjectSpec> SceneParser::parseScene(const Json& json) {
+    std::vector<ObjectSpec> roots;
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
+        error("", "a scene must be an object with an \"objects\" array");
+        return roots;
+    }
+    for (const auto& entry : json["objects"]) {
+        const std::string name =
+            entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                ? entry["name"].get<std::string>()
+                : "Object";
+        roots.push_back(parseObject(entry, name, 0));
+    }
+    return roots;
+}
+
+ObjectSpec SceneParser::parseTemplate(const Json& json) {
+    const std::string name = json.is_object() && json.contains("name") && json["name"].is_string()
+                                 ? json["name"].get<std::string>()
+                                 : "Object";
+    return parseObject(json, name, 0);
+}
+
+ObjectSpec SceneParser::parseObject(const Json& json, const std::string& path, int depth) {
+    ObjectSpec spec;
+    if (!json.is_object()) {
+        error(path, "an object entry must be a JSON object");
+        return spec;
+    }
+    bool isInstance = false;
+    if (const auto t = json.find("template"); t != json.end()) {
+        if (!t->is_string()) {
+            error(path, "\"template\" must be a template name");
+            return spec;
+        }
+        std::string why;
+        auto from = content_.findTemplate(t->get<std::string>(), why);
+        if (!from) {
+            error(path, why);
+            return spec;
+        }
+        spec = from->root();
+        isInstance = true;
+    }
+    applyPatch(spec, json, path, depth, isInstance);
+    return spec;
+}
+
+// Applies the keys of an object entry (or of an override) to `spec`. Fields written here take
+// their paths from the document: the scene, or this template's root `depth` levels up.
+void SceneParser::applyPatch(ObjectSpec& spec, const Json& json, const std::string& path, int depth,
+                             bool isInstance) {
+    for (const auto& [key, value] : json.items()) {
+        if (!kObjectKeys.contains(key)) {
+            error(path, "unknown key \"" + key + "\"");
+            continue;
+        }
+        if (key == "name") {
+            if (value.is_string())
+                spec.name = value.get<std::string>();
+            else
+                error(path, "\"name\" must be a string");
+        } else if (key == "tag") {
+            if (value.is_string())
+                spec.tag = value.get<std::string>();
+            else
+                error(path, "\"tag\" must be a string");
+        } else if (key == "layer") {
+            const int layer = value.is_string()
+                                  ? content_.layers().layerNamed(value.get<std::string>())
+                              : value.is_number_integer() ? value.get<int>()
+                                                          : -1;
+            if (layer < 0 || layer > 31)
+                error(path, "unknown layer " + value.dump());
+            else
+                spec.layer = layer;
+        } else if (key == "active") {
+            if (value.is_boolean())
+                spec.active = value.get<bool>();
+            else
+                error(path, "\"active\" must be true or false");
+        } else if (key == "position") {
+            if (!readVector(value, spec.position)) error(path, "\"position\" must be [x, y, z]");
+        } else if (key == "rotation") {
+            Vec3 euler;
+            if (readVector(value, euler))
+                spec.rotation = Quat::euler(euler);
+            else
+                error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees");
+        } else if (key == "scale") {
+            if (!readVector(value, spec.scale)) error(path, "\"scale\" must be [x, y, z]");
+        } else if (key == "components") {
+            mergeComponents(spec, value, path, depth, isInstance);
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                error(path, "\"children\" must be an array");
+                continue;
+            }
+            for (const auto& child : value) {
+                const std::string name =
+                    child.is_object() && child.contains("name") && child["name"].is_string()
+                        ? child["name"].get<std::string>()
+                        : "Object";
+                spec.children.push_back(parseObject(child, path + "/" + name, depth + 1));
+            }
+        } else if (key == "overrides") {
+            if (!isInstance)
+                error(path, "\"overrides\" needs a \"template\"");
+            else
+                applyOverrides(spec, value, path, depth);
+        }
+    }
+}
+
+void SceneParser::mergeComponents(ObjectSpec& spec, const Json& list, const std::string& path,
+                                  int depth, bool mergeExisting) {
+    if (!list.is_array()) {
+        error(path, "\"components\" must be an array");
+        return;
+    }
+    const int levelsUp = inTemplate_ ? depth : -1;
+    for (const auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            error(path, "each component needs a \"type\"");
+            continue;
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        const ComponentType* type = content_.components().find(typeName);
+        if (!type) {
+            error(path, "unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        ComponentSpec* target = nullptr;
+        if (mergeExisting)
+            for (auto& existing : spec.components)
+                if (existing.type == type) {
+                    target = &existing;
+                    break;
+                }
+        if (!target) {
+            spec.components.push_back({type, {}});
+            target = &spec.components.back();
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key == "type") continue;
+            if (!type->field(key)) {
+                error(path, typeName + "." + key + ": unknown field");
+                continue;
+            }
+            std::erase_if(target->fields, [&](const FieldSpec& f) { return f.name == key; });
+            target->fields.push_back({key, value, levelsUp});
+        }
+    }
+}
+
+void SceneParser::applyOverrides(ObjectSpec& spec, const Json& overrides, const std::string& path,
+                                 int depth) {
+    if (!overrides.is_object()) {
+        error(path, "\"overrides\" must map child paths to patches");
+        return;
+    }
+    for (const auto& [childPath, patch] : overrides.items()) {
+        ObjectSpec* target = &spec;
+        int targetDepth = depth;
+        std::string_view rest = childPath;
+        while (target && !rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            ObjectSpec* next = nullptr;
+            for (auto& child : target->children)
+                if (child.name == part) {
+                    next = &child;
+                    break;
+                }
+            target = next;
+            ++targetDepth;
+        }
+        const std::string targetPath = childPath.empty() ? path : path + "/" + childPath;
+        if (!target) {
+            error(path, "override of \"" + childPath + "\": the template has no such child");
+            continue;
+        }
+        if (!patch.is_object() || patch.contains("template") || patch.contains("overrides")) {
+            error(targetPath,
+                  "an override is an object patch without \"template\" or \"overrides\"");
+            continue;
+        }
+        applyPatch(*target, patch, targetPath, targetDepth, true);
+    }
+}
+
+}  // namespace platform

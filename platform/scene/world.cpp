@@ -1,0 +1,376 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_manager.h"
+
+namespace platform {
+
+namespace {
+World* currentWorld = nullptr;
+
+template <class F>
+void forEachObject(Object& object, F&& f) {
+    f(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) forEachObject(*object.child(i), f);
+}
+}  // namespace
+
+World::World(std::shared_ptr<Content> content)
+    : scheduler_(time_),
+      content_(content ? std::move(content) : std::make_shared<Content>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      activeScene_(std::make_unique<Scene>("Untitled", -1)),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    assert(!currentWorld && "only one world at a time");
+    currentWorld = this;
+}
+
+World::~World() {
+    // Objects go first, while the modules they are registered with still exist.
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
+        while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
+    modules_.clear();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World& World::current() {
+    assert(currentWorld && "no world exists");
+    return *currentWorld;
+}
+
+bool World::exists() {
+    return currentWorld != nullptr;
+}
+
+Object& World::createObject(std::string name, Object* parent) {
+    auto object = std::make_shared<Object>(*this, std::move(name));
+    Object& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        object->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        object->scene_ = activeScene_.get();
+        activeScene_->roots_.push_back(std::move(object));
+    }
+    ref.markPoseChanged();
+    return ref;
+}
+
+Object* World::instantiate(const Template& from, Vec3 position, Quat rotation, Object* parent) {
+    SceneBuilder builder(*this);
+    Object& root = builder.build(from.root(), parent);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    builder.finish();
+    return &root;
+}
+
+Object* World::instantiate(const Template& from, Object* parent) {
+    SceneBuilder builder(*this);
+    Object& root = builder.build(from.root(), parent);
+    builder.finish();
+    return &root;
+}
+
+void World::registerComponent(Component& component) {
+    component.registryIndex_ = registry_.size();
+    registry_.push_back(&component);
+    if (!building_ && component.object().activeInHierarchy()) enable(component);
+}
+
+void World::wake(Object& root) {
+    forEachObject(root, [this](Object& object) {
+        if (!object.activeInHierarchy()) return;
+        // Copy: awake may add components to the object.
+        auto components = object.components_;
+        for (auto& c : components) enable(*c);
+    });
+}
+
+void World::enable(Component& c) {
+    if (c.destroyed_ || c.object().destroyed()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.destroyed_ || c.object().destroyed() || !c.object().activeInHierarchy()) return;
+    }
+    if (!c.enabled_ || c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(c.weak_from_this());
+    }
+}
+
+void World::disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+void World::componentEnabledChanged(Component& c) {
+    if (c.enabled_ && c.object().activeInHierarchy())
+        enable(c);
+    else
+        disable(c);
+}
+
+void World::objectActiveChanged(Object& object, bool wasActive) {
+    if (building_) return;
+    if (wasActive) {
+        scheduler_.stopAllUnder(object);
+        forEachObject(object, [this](Object& o) {
+            auto components = o.components_;
+            for (auto& c : components) disable(*c);
+        });
+    } else {
+        wake(object);
+    }
+}
+
+void World::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (auto& weak : batch) {
+            auto c = weak.lock();
+            if (!c || c->destroyed_) continue;
+            c->startQueued_ = false;
+            // A component disabled before its first frame starts when it is enabled again.
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+template <class F>
+void World::forEachLive(F&& f) {
+    const std::size_t count = registry_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+void World::runFixedSteps() {
+    const double frameTime = time_.time;
+    const float frameDelta = time_.deltaTime;
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+        if (steps == time_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+            break;
+        }
+        const float step = time_.fixedDeltaTime;
+        fixedAccumulator_ -= step;
+        time_.fixedTime += step;
+        time_.time = time_.fixedTime;
+        time_.deltaTime = step;
+        time_.inFixedStep = true;
+        runPendingStarts();
+        forEachLive([](Component& c) { c.fixedUpdate(); });
+        for (auto& m : modules_) m->simulate(step);
+        for (auto& m : modules_) m->reportContacts();
+        scheduler_.resumeFixedStep();
+        time_.inFixedStep = false;
+        ++steps;
+    }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+}
+
+void World::frame(float realDeltaTime) {
+    float unscaled = std::clamp(realDeltaTime, 0.0f, time_.maximumDeltaTime);
+    // The first frame carries start-up costs that must not become a jump in game time.
+    if (firstFrame_) unscaled = std::min(unscaled, time_.fixedDeltaTime);
+    firstFrame_ = false;
+    time_.unscaledDeltaTime = unscaled;
+    time_.unscaledTime += unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    runFixedSteps();
+
+    runPendingStarts();
+    forEachLive([](Component& c) { c.update(); });
+    scheduler_.resumeNextFrame();
+    scheduler_.runDueInvokes();
+    runDelayedDestroys();
+
+    for (auto& m : modules_) m->animate();
+    for (auto& m : modules_) m->present();
+
+    scheduler_.resumeEndOfFrame();
+    destroyMarked();
+    scenes_->endOfFrame();
+    compactRegistry();
+}
+
+void World::quit() {
+    forEachLive([](Component& c) { c.onApplicationQuit(); });
+}
+
+void World::sceneLoaded() {
+    const SceneInfo info = activeScene_->info();
+    const std::size_t count = registry_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = registry_[i];
+        if (c && c->awoken_ && !c->destroyed_ && !c->object().destroyed()) c->onSceneLoaded(info);
+    }
+}
+
+void World::destroy(Object& object, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({object.weak_from_this(), time_.time + delay});
+        return;
+    }
+    markForDestruction(object);
+}
+
+void World::markForDestruction(Object& object) {
+    if (object.markedForDestruction_) return;
+    forEachObject(object, [](Object& o) { o.markedForDestruction_ = true; });
+    markedObjects_.push_back(object.weak_from_this());
+}
+
+void World::destroy(Component& component) {
+    markedComponents_.push_back(component.weak_from_this());
+}
+
+void World::destroyImmediate(Object& object) {
+    destroyNow(object);
+}
+
+void World::runDelayedDestroys() {
+    std::vector<std::weak_ptr<Object>> due;
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+        if (d.object.expired()) return true;
+        if (d.dueTime > time_.time) return false;
+        due.push_back(d.object);
+        return true;
+    });
+    for (auto& weak : due)
+        if (auto object = weak.lock()) markForDestruction(*object);
+}
+
+void World::destroyMarked() {
+    // Destruction calls may mark more objects; they go in the same frame.
+    while (!markedObjects_.empty() || !markedComponents_.empty()) {
+        auto components = std::move(markedComponents_);
+        markedComponents_.clear();
+        for (auto& weak : components)
+            if (auto c = weak.lock(); c && !c->destroyed_) destroyComponentNow(*c);
+        auto objects = std::move(markedObjects_);
+        markedObjects_.clear();
+        std::vector<std::shared_ptr<Object>> torn;
+        for (auto& weak : objects)
+            if (auto object = weak.lock(); object && !object->torn_) {
+                runDestructionCalls(*object);
+                torn.push_back(std::move(object));
+            }
+        // Unlink in one pass per sibling list: removing objects one by one from a long list of
+        // roots would cost the square of their number.
+        std::vector<std::vector<std::shared_ptr<Object>>*> lists;
+        for (auto& object : torn) {
+            auto* list = object->parent_  ? &object->parent_->children_
+                         : object->scene_ ? &object->scene_->roots_
+                                          : nullptr;
+            if (list && std::find(lists.begin(), lists.end(), list) == lists.end())
+                lists.push_back(list);
+        }
+        for (auto* list : lists)
+            std::erase_if(*list, [](const std::shared_ptr<Object>& o) { return o->torn_; });
+        for (auto& object : torn) object->parent_ = nullptr;
+    }
+}
+
+void World::retire(Component& c) {
+    c.destroyed_ = true;
+    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
+        registry_[c.registryIndex_] = nullptr;
+        ++registryHoles_;
+    }
+    scheduler_.stopAll(c);
+    scheduler_.cancelAllInvokes(c);
+}
+
+void World::runDestructionCalls(Object& object) {
+    std::vector<std::shared_ptr<Component>> components;
+    forEachObject(object, [&](Object& o) {
+        o.markedForDestruction_ = true;
+        o.torn_ = true;
+        for (auto& c : o.components_)
+            if (!c->destroyed_) components.push_back(c);
+    });
+    for (auto& c : components) disable(*c);
+    for (auto& c : components) {
+        c->onDestroy();
+        retire(*c);
+    }
+}
+
+void World::destroyNow(Object& object) {
+    auto keepAlive = object.shared_from_this();
+    runDestructionCalls(object);
+    object.detachFromOwner();
+}
+
+void World::destroyComponentNow(Component& component) {
+    auto keepAlive = component.shared_from_this();
+    disable(component);
+    component.onDestroy();
+    retire(component);
+    auto& list = component.object().components_;
+    std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::compactRegistry() {
+    if (registryHoles_ * 2 < registry_.size() + 16) return;
+    std::erase(registry_, nullptr);
+    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    registryHoles_ = 0;
+}
+
+void World::keepAcrossLoads(Object& object) {
+    Object& root = *object.root();
+    if (root.scene_ == persistentScene_.get()) return;
+    auto self = root.detachFromOwner();
+    persistentScene_->roots_.push_back(self);
+    root.setSceneRecursive(persistentScene_.get());
+}
+
+void World::replaceActiveScene(std::unique_ptr<Scene> scene) {
+    while (!activeScene_->roots_.empty()) destroyNow(*activeScene_->roots_.back());
+    activeScene_ = std::move(scene);
+}
+
+Object* World::findWithTag(std::string_view tag) {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) {
+    std::vector<Object*> found;
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
+        for (auto& root : scene->roots_)
+            forEachObject(*root, [&](Object& o) {
+                if (o.tag() == tag && !o.destroyed() && o.activeInHierarchy()) found.push_back(&o);
+            });
+    return found;
+}
+
+std::size_t World::liveComponentCount() const {
+    return registry_.size() - registryHoles_;
+}
+
+}  // namespace platform

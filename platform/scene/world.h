@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scheduler.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world_module.h"
+
+namespace platform {
+
+class Content;
+class SceneManager;
+struct ObjectSpec;
+class Template;
+
+// One running game: its scenes, objects, components, clock, scheduler and modules, driven one
+// frame at a time. There is one world at a time; World::current() names it.
+class World {
+public:
+    explicit World(std::shared_ptr<Content> content = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool exists();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Content& content() { return *content_; }
+    SceneManager& scenes() { return *scenes_; }
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+
+    // Objects. New objects go to the active scene unless given a parent.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    Object* instantiate(const Template& from, Vec3 position, Quat rotation,
+                        Object* parent = nullptr);
+    Object* instantiate(const Template& from, Object* parent = nullptr);
+    // Marks the object (and its subtree) for destruction at the end of this frame, or after
+    // `delay` seconds of game time.
+    void destroy(Object& object, float delay = 0);
+    void destroy(Component& component);
+    void destroyImmediate(Object& object);
+    void keepAcrossLoads(Object& object);
+
+    Object* findWithTag(std::string_view tag);
+    std::vector<Object*> findAllWithTag(std::string_view tag);
+
+    // The frame loop: one frame of the given real duration, in the documented order.
+    void frame(float realDeltaTime);
+    void quit();
+
+    // Modules (physics, rendering, ...), driven in the order they were added.
+    template <class T>
+    T& addModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        moduleIndex_[typeid(T)] = module.get();
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    T* module() const {
+        auto it = moduleIndex_.find(typeid(T));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Counts for tests and benchmarks.
+    std::size_t liveComponentCount() const;
+
+    // --- used by Object, Component and the scene loader
+    void registerComponent(Component& component);
+    void wake(Object& root);  // awake + enable calls of a freshly built subtree
+    void componentEnabledChanged(Component& component);
+    void beginBuilding() { ++building_; }
+    void endBuilding() { --building_; }
+    void objectActiveChanged(Object& object, bool wasActive);
+    std::uint64_t nextPoseVersion() { return ++poseCounter_; }
+    void replaceActiveScene(std::unique_ptr<Scene> scene);
+    void runPendingStarts();
+    void sceneLoaded();
+
+private:
+    void enable(Component& component);
+    void disable(Component& component);
+    void runFixedSteps();
+    void updateComponents();
+    void destroyMarked();
+    void runDelayedDestroys();
+    void destroyNow(Object& object);
+    void runDestructionCalls(Object& object);
+    void destroyComponentNow(Component& component);
+    void markForDestruction(Object& object);
+    void retire(Component& component);
+    void compactRegistry();
+    template <class F>
+    void forEachLive(F&& f);
+    friend class SceneBuilder;
+
+    Time time_;
+    Input input_;
+    Scheduler scheduler_;
+    std::shared_ptr<Content> content_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::vector<Component*> registry_;  // creation order; null where a component was destroyed
+    std::size_t registryHoles_ = 0;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    std::vector<std::weak_ptr<Object>> markedObjects_;
+    std::vector<std::weak_ptr<Component>> markedComponents_;
+    struct DelayedDestroy {
+        std::weak_ptr<Object> object;
+        double dueTime;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+    std::uint64_t poseCounter_ = 0;
+    double fixedAccumulator_ = 0;
+    int building_ = 0;  // > 0 while a scene or template is being built: life calls wait
+    bool firstFrame_ = true;
+};
+
+}  // namespace platform

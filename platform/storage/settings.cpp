@@ -1,0 +1,136 @@
+#include "platform/storage/settings.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/storage/storage.h"
+
+namespace platform {
+namespace {
+
+using Values = std::map<std::string, int, std::less<>>;
+
+std::optional<int> asInt32(const nlohmann::json& value) {
+    constexpr auto low = std::numeric_limits<int32_t>::min();
+    constexpr auto high = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        auto number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(high)) return static_cast<int>(number);
+    } else if (value.is_number_integer()) {
+        auto number = value.get<int64_t>();
+        if (number >= low && number <= high) return static_cast<int>(number);
+    }
+    return std::nullopt;
+}
+
+// Fills values from the file's text, or says what is wrong with it.
+std::optional<std::string> parse(const std::string& text, Values& values) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) return "not valid JSON";
+    if (!json.is_object()) return "not a JSON object";
+    for (const auto& [key, value] : json.items()) {
+        auto number = asInt32(value);
+        if (!number) return "the value of \"" + key + "\" is not a 32-bit integer";
+        values.emplace(key, *number);
+    }
+    return std::nullopt;
+}
+
+std::string serialise(const Values& values) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values) json[key] = value;
+    // Keys come from scene data; a stray invalid UTF-8 byte must not stop the save.
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::unique_ptr<Settings>& globalSettings() {
+    static std::unique_ptr<Settings> instance;
+    return instance;
+}
+
+}  // namespace
+
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
+
+void Settings::load() {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) return;
+    auto text = storage::readFile(file_);
+    if (!text) {
+        log::warning("Settings file '" + file_.string() + "' cannot be read; using defaults");
+        return;
+    }
+    Values values;
+    if (auto problem = parse(*text, values)) {
+        log::warning("Settings file '" + file_.string() + "' is damaged (" + *problem +
+                     "); using defaults");
+        return;
+    }
+    values_ = std::move(values);
+}
+
+int Settings::getInt(std::string_view key, int defaultValue) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? defaultValue : found->second;
+}
+
+void Settings::setInt(std::string_view key, int value) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else if (found->second != value) {
+        found->second = value;
+    } else {
+        return;
+    }
+    markChanged();
+}
+
+bool Settings::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void Settings::deleteKey(std::string_view key) {
+    auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    markChanged();
+}
+
+void Settings::deleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    markChanged();
+}
+
+void Settings::markChanged() {
+    dirty_ = true;
+    writeFailed_ = false;
+}
+
+void Settings::save() {
+    // After a failed write (a full disk, say) the next change retries, not every frame.
+    if (!dirty_ || writeFailed_) return;
+    if (storage::writeFileAtomic(file_, serialise(values_)))
+        dirty_ = false;
+    else
+        writeFailed_ = true;
+}
+
+Settings& settings() {
+    auto& instance = globalSettings();
+    if (!instance) instance = std::make_unique<Settings>(storage::dataDir() / "settings.json");
+    return *instance;
+}
+
+void resetSettings() {
+    globalSettings().reset();
+}
+
+}  // namespace platform

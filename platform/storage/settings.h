@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A key-value store of 32-bit integers kept in one JSON file ({"QUARN_COINS": 1200, "skin": 2}).
+// Changes stay in memory until save(), which the frame loop calls at the end of every frame.
+class Settings {
+public:
+    // Reads the file at once. A missing file gives an empty store. A damaged one (not JSON, not an
+    // object, a value that is not a 32-bit integer) gives an empty store and one warning; the file
+    // stays on disk as it is until the next save replaces it.
+    explicit Settings(std::filesystem::path file);
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    void setInt(std::string_view key, int value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // True when memory holds changes that the file does not.
+    bool dirty() const { return dirty_; }
+
+    // Writes the file atomically when dirty. On failure it stays dirty and the next change retries.
+    void save();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void load();
+
+    std::filesystem::path file_;
+    std::map<std::string, int, std::less<>> values_;
+    void markChanged();
+
+    bool dirty_ = false;
+    bool writeFailed_ = false;
+};
+
+// The game's store, dataDir()/"settings.json", read on first use.
+Settings& settings();
+
+// Drops the game's store without saving, so that the next settings() reads the file again (after a
+// data directory change, or between tests).
+void resetSettings();
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The persistent data directory and the few file operations the game needs. Nothing here throws:
+// failures come back as false or nullopt, and writes that fail leave a warning in the log.
+namespace platform::storage {
+
+// The folder where the game keeps its files, without a trailing separator; created if missing.
+// By default it is the system's per-application folder for Quarn/Rebound, falling back to
+// $HOME/.local/share/Rebound and then /tmp/Rebound when the system cannot give one.
+std::filesystem::path dataDir();
+
+// Points the data directory elsewhere (tools, tests), creating it if missing. An empty path goes
+// back to the default, worked out again on the next dataDir().
+void setDataDir(std::filesystem::path dir);
+
+// dataDir() as text, with no trailing separator.
+std::string dataDirString();
+
+// True for an existing regular file (or a link to one); false for folders and on any error.
+bool fileExists(const std::filesystem::path& file);
+
+// The whole file as bytes, or nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file);
+
+// Replaces the file so that a reader sees either the old or the new contents, never a mix: the
+// bytes go to "<name>.tmp-<pid>" in the same folder, are flushed to disk and then renamed over the
+// target. On failure the temporary is removed, the old file is untouched, a warning names the file
+// and the result is false.
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+// True when a file was removed; false when there was none (or it is a folder, or removal failed).
+bool deleteFile(const std::filesystem::path& file);
+
+}  // namespace platform::storage

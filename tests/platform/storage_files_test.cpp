@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/storage/storage.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::storage {
+namespace {
+
+class StorageFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "storage-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        setDataDir({});
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    static void put(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> namesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(StorageFiles, SetDataDirCreatesTheFolderAndDropsTheTrailingSeparator) {
+    setDataDir(dir / "a" / "b" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    EXPECT_EQ(dataDir(), dir / "a" / "b");
+    EXPECT_EQ(dataDirString(), (dir / "a" / "b").string());
+}
+
+TEST_F(StorageFiles, DefaultDataDirIsThePerUserFolderWithAHomeFallback) {
+    put(dir / "not-a-folder", "");
+    struct Case {
+        const char* name;
+        fs::path xdgDataHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"system folder", dir / "xdg", dir / "xdg" / "Quarn" / "Rebound"},
+        // The system cannot make its folder under a regular file.
+        {"fallback", dir / "not-a-folder", dir / "home" / ".local" / "share" / "Rebound"},
+    };
+    ScopedEnv home("HOME", (dir / "home").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome.string());
+        setDataDir({});
+        EXPECT_EQ(dataDirString(), c.expected.string());
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+}
+
+TEST_F(StorageFiles, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
+    const fs::path file = dir / "save.data";
+    put(file, "an older and much longer content");
+    const std::string bytes("new\0binary\xff", 11);
+
+    ASSERT_TRUE(writeFileAtomic(file, bytes));
+    EXPECT_EQ(readFile(file), bytes);
+    EXPECT_EQ(namesInDir(), std::vector<std::string>{"save.data"});
+}
+
+TEST_F(StorageFiles, FailedWriteWarnsKeepsTheOldFileAndCleansUp) {
+    struct Case {
+        const char* name;
+        fs::path target;
+        std::vector<std::string> namesAfter;
+    };
+    fs::create_directory(dir / "taken");
+    put(dir / "taken" / "inside", "kept");
+    const Case cases[] = {
+        {"missing folder", dir / "missing" / "settings.json", {"taken"}},
+        {"target is a folder", dir / "taken", {"taken"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::Capture capture;
+        EXPECT_FALSE(writeFileAtomic(c.target, "bytes"));
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].level, log::Level::Warning);
+        EXPECT_TRUE(capture.contains(c.target.string()));
+        EXPECT_EQ(namesInDir(), c.namesAfter);
+        EXPECT_EQ(readFile(dir / "taken" / "inside"), "kept");
+    }
+}
+
+TEST_F(StorageFiles, ExistReadAndDeleteSeeOnlyFiles) {
+    const fs::path file = dir / "file";
+    const fs::path folder = dir / "folder";
+    const fs::path missing = dir / "missing";
+    put(file, "x");
+    fs::create_directory(folder);
+
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(folder));
+    EXPECT_FALSE(fileExists(missing));
+
+    EXPECT_EQ(readFile(file), "x");
+    EXPECT_EQ(readFile(folder), std::nullopt);
+    EXPECT_EQ(readFile(missing), std::nullopt);
+
+    EXPECT_FALSE(deleteFile(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(deleteFile(missing));
+    EXPECT_TRUE(deleteFile(file));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(deleteFile(file));
+}
+
+}  // namespace
+}  // namespace platform::storage
