@@ -171,6 +171,25 @@ std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std
     return made;
 }
 
+std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string_view name,
+                                               const char* folder, const char* extension,
+                                               const AssetLoader& load, std::string& error) {
+    auto key = std::make_pair(type, std::string(name));
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    if (!isSafeRelativePath(key.second)) {
+        error = "asset name \"" + key.second + "\" is not a plain name";
+        return nullptr;
+    }
+    const auto file = root_ / folder / (key.second + extension);
+    if (root_.empty() || !std::filesystem::exists(file)) {
+        error = "no " + std::string(folder) + " asset \"" + key.second + "\"";
+        return nullptr;
+    }
+    auto loaded = load(file, error);
+    if (loaded) assets_.emplace(std::move(key), loaded);
+    return loaded;
+}
+
 void Content::addTemplate(std::shared_ptr<const Template> t) {
     templates_[t->name()] = std::move(t);
 }

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/layer_table.h"
 #include "platform/scene/object_spec.h"
@@ -59,6 +61,28 @@ public:
     // Adds a template built in code (tests, tools).
     void addTemplate(std::shared_ptr<const Template> t);
 
+    // An asset by name (content/FOLDER/NAME.EXT), read once and shared. Null with `error` set
+    // when it is missing or cannot be read.
+    template <Asset T>
+    std::shared_ptr<const T> asset(std::string_view name, std::string& error) {
+        return std::static_pointer_cast<const T>(findAsset(
+            typeid(T), name, AssetTraits<T>::folder, AssetTraits<T>::extension,
+            [](const std::filesystem::path& file, std::string& why) {
+                return std::shared_ptr<const void>(AssetTraits<T>::load(file, why));
+            },
+            error));
+    }
+    using AssetLoader =
+        std::function<std::shared_ptr<const void>(const std::filesystem::path&, std::string&)>;
+    std::shared_ptr<const void> findAsset(std::type_index type, std::string_view name,
+                                          const char* folder, const char* extension,
+                                          const AssetLoader& load, std::string& error);
+    // Adds an asset made in code (tests, generated assets).
+    template <Asset T>
+    void addAsset(std::string name, std::shared_ptr<const T> made) {
+        assets_[std::make_pair(std::type_index(typeid(T)), std::move(name))] = std::move(made);
+    }
+
 private:
     void readBuildList();
     void readLayers();
@@ -68,7 +92,9 @@ private:
     LayerTable layers_;
     std::vector<std::string> buildList_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
-    std::set<std::string, std::less<>> loading_;  // templates being parsed, to catch cycles
+    std::set<std::string, std::less<>> loading_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>
+        assets_;  // templates being parsed, to catch cycles
 };
 
 }  // namespace platform

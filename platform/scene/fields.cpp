@@ -70,4 +70,19 @@ bool readTemplate(const Json& j, FieldReader& r, std::shared_ptr<const Template>
     return true;
 }
 
+bool readAsset(const Json& j, FieldReader& r, std::type_index type, const char* folder,
+               const char* extension,
+               const std::function<std::shared_ptr<const void>(const std::filesystem::path&,
+                                                               std::string&)>& load,
+               std::shared_ptr<const void>& out) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) return r.fail("expected an asset name or null");
+    std::string why;
+    out = r.content().findAsset(type, j.get<std::string>(), folder, extension, load, why);
+    return out ? true : r.fail(why);
+}
+
 }  // namespace platform

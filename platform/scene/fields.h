@@ -1,13 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -58,6 +61,11 @@ bool readLayerMask(const Json& j, FieldReader& r, LayerMask* out);
 bool readTemplate(const Json& j, FieldReader& r, std::shared_ptr<const Template>* out);
 bool readFloats(const Json& j, FieldReader& r, std::size_t minCount, std::size_t maxCount,
                 float* out);
+bool readAsset(const Json& j, FieldReader& r, std::type_index type, const char* folder,
+               const char* extension,
+               const std::function<std::shared_ptr<const void>(const std::filesystem::path&,
+                                                               std::string&)>& load,
+               std::shared_ptr<const void>& out);
 
 template <>
 struct FieldCodec<bool> {
@@ -128,6 +136,22 @@ struct FieldCodec<std::shared_ptr<const Template>> {
         return readTemplate(j, r, out);
     }
 };
+// Assets are named by file name; see assets.h.
+template <Asset T>
+struct FieldCodec<std::shared_ptr<const T>> {
+    static bool read(const Json& j, FieldReader& r, std::shared_ptr<const T>* out) {
+        std::shared_ptr<const void> found;
+        auto load = [](const std::filesystem::path& file, std::string& why) {
+            return std::shared_ptr<const void>(AssetTraits<T>::load(file, why));
+        };
+        if (!readAsset(j, r, typeid(T), AssetTraits<T>::folder, AssetTraits<T>::extension, load,
+                       found))
+            return false;
+        if (out) *out = std::static_pointer_cast<const T>(found);
+        return true;
+    }
+};
+
 template <>
 struct FieldCodec<Ref<Object>> {
     static bool read(const Json& j, FieldReader& r, Ref<Object>* out) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/core/log.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
@@ -252,5 +254,64 @@ INSTANTIATE_TEST_SUITE_P(
                     "inline.json: A: override of \"Lid\": the template has no such child"},
         BadDocument{R"({"objects": 3})",
                     "inline.json: (top): a scene must be an object with an \"objects\" array"}));
+
+}  // namespace
+
+namespace {
+
+// A text asset, to check that scene data finds assets by name and shares them.
+struct Note {
+    std::string text;
+};
+
+}  // namespace
+
+template <>
+struct platform::AssetTraits<Note> {
+    static constexpr const char* folder = "notes";
+    static constexpr const char* extension = ".txt";
+    static std::shared_ptr<const Note> load(const std::filesystem::path& file, std::string& error) {
+        std::ifstream in(file);
+        std::string text;
+        if (!std::getline(in, text)) {
+            error = "empty note";
+            return nullptr;
+        }
+        return std::make_shared<const Note>(Note{text});
+    }
+};
+
+namespace {
+
+class Reader : public Component {
+public:
+    std::shared_ptr<const Note> note;
+    static void describe(Fields<Reader>& f) { f.field("note", &Reader::note); }
+};
+
+TEST(SceneAssets, FieldsNameAssetsByFileNameAndShareThem) {
+    auto content = rebound_test::probeContent("life");
+    content->components().add<Reader>("Reader");
+    World world(content);
+    SceneParser parser(world.content(), "inline.json", false);
+    auto roots = parser.parseScene(Json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Reader", "note": "greeting"}]},
+        {"name": "B", "components": [{"type": "Reader", "note": "greeting"}]}]})"));
+    ASSERT_TRUE(validateFields(roots, "inline.json", world.content()).empty());
+    SceneBuilder builder(world);
+    Object& a = builder.build(roots[0], nullptr);
+    Object& b = builder.build(roots[1], nullptr);
+    builder.finish();
+    ASSERT_NE(a.getComponent<Reader>()->note, nullptr);
+    EXPECT_EQ(a.getComponent<Reader>()->note->text, "hello");
+    EXPECT_EQ(a.getComponent<Reader>()->note, b.getComponent<Reader>()->note);
+
+    auto bad = SceneParser(world.content(), "x.json", false).parseScene(Json::parse(R"({"objects": [
+        {"name": "C", "components": [{"type": "Reader", "note": "../../etc/passwd"}]}]})"));
+    const auto errors = validateFields(bad, "x.json", world.content());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "x.json: C: Reader.note: asset name \"../../etc/passwd\" is not a plain name");
+}
 
 }  // namespace
