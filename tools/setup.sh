@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libbullet-dev nlohmann-json3-dev
+  libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/event.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 
@@ -50,6 +51,13 @@ public:
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
+
+    // Adds a listener owned by this component: once the component is destroyed the event skips
+    // and drops it.
+    template <class... Args, class F>
+    ListenerId listen(Event<Args...>& event, F&& handler) {
+        return event.add(std::forward<F>(handler), weak_from_this());
+    }
 
     // Named messages (animation clip events). Returns whether this component handles `name`.
     virtual bool receiveMessage(std::string_view name) {

@@ -1,0 +1,85 @@
+#include "game/play/GameManager.h"
+
+#include "platform/core/format.h"
+#include "platform/scene/world.h"
+
+namespace {
+constexpr int kMenuSceneIndex = 1;
+constexpr int kMobileFrameRate = 60;
+}  // namespace
+
+void GameManager::awake() {
+    if (current && current.get() != this) {
+        world().destroy(object());
+        return;
+    }
+    current = this;
+    countEnemies();
+    world().keepAcrossLoads(object());
+    // The events live as long as the process; later managers keep the listeners gathered so far.
+    if (!levelCompletedEvent) {
+        levelStart = std::make_shared<platform::Event<>>();
+        levelCompletedEvent = std::make_shared<platform::Event<>>();
+        // Victory acts on whichever manager is current, so it needs no owner to stay first.
+        levelCompletedEvent->add(&GameManager::Victory);
+        gameOverEvent = std::make_shared<platform::Event<>>();
+        levelLeave = std::make_shared<platform::Event<>>();
+        levelRestart = std::make_shared<platform::Event<>>();
+    }
+    const platform::Time& time = world().time();
+    if (time.isMobile && !time.isEditor) world().time().targetFrameRate = kMobileFrameRate;
+}
+
+void GameManager::countEnemies() {
+    _enemyCount = static_cast<int>(world().findAllWithTag("Enemy").size());
+}
+
+void GameManager::EnemyIsDead() {
+    GameManager* manager = current.get();
+    if (!manager) return;
+    manager->_enemyCount -= 1;
+    if (manager->_enemyCount <= 0) {
+        const float delay = manager->_levelCompletedDelay * manager->world().time().timeScale;
+        manager->invoke("LevelCompleted", delay, [manager] { manager->LevelCompleted(); });
+    }
+}
+
+void GameManager::LevelCompleted() {
+    levelCompletedEvent->raise();
+}
+
+void GameManager::Victory() {
+    if (GameManager* manager = current.get()) manager->_isVictory = true;
+}
+
+void GameManager::GameOver() {
+    GameManager* manager = current.get();
+    if (manager && !manager->_isVictory) gameOverEvent->raise();
+}
+
+void GameManager::onSceneLoaded(const platform::SceneInfo&) {
+    countEnemies();
+    if (GameManager* manager = current.get()) {
+        manager->_isVictory = false;
+        manager->cancelInvoke("LevelCompleted");
+    }
+}
+
+void GameManager::onApplicationQuit() {
+    if (world().activeScene().buildIndex() != kMenuSceneIndex && levelLeave) levelLeave->raise();
+}
+
+void GameManager::update() {
+    deltaTime += (world().time().unscaledDeltaTime - deltaTime) * 0.1f;
+}
+
+GameManager::FrameTimeLabel GameManager::frameTimeLabel(int screenWidth, int screenHeight) const {
+    const float fps = 1.0f / deltaTime;
+    FrameTimeLabel label;
+    label.fontSize = (2 * screenHeight) / 50;
+    label.rect = {0, 0, static_cast<float>(screenWidth),
+                  static_cast<float>((2 * screenHeight) / 100)};
+    label.color = fps > 60 ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1};
+    label.text = platform::format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, fps);
+    return label;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+// The hub of level play: the game-wide events, the count of enemies still standing, the delayed
+// level completion, the game-over decision and two developer aids. Created once; survives loads.
+class GameManager : public platform::Component {
+public:
+    float _levelCompletedDelay = 1;
+    int _enemyCount = 0;
+    bool _isVictory = false;
+    float deltaTime = 0;
+    bool _showFPS = false;
+
+    static inline std::shared_ptr<platform::Event<>> levelCompletedEvent;
+    static inline std::shared_ptr<platform::Event<>> gameOverEvent;
+    static inline std::shared_ptr<platform::Event<>> levelStart;
+    static inline std::shared_ptr<platform::Event<>> levelLeave;
+    static inline std::shared_ptr<platform::Event<>> levelRestart;
+    static inline platform::Ref<GameManager> current;
+
+    int EnemyCount() const { return _enemyCount; }
+
+    static void EnemyIsDead();
+    static void GameOver();
+
+    // What the frame-time overlay shows this frame.
+    struct FrameTimeLabel {
+        platform::Rect rect;
+        int fontSize;
+        platform::Color color;
+        std::string text;
+    };
+    FrameTimeLabel frameTimeLabel(int screenWidth, int screenHeight) const;
+
+    static void describe(platform::Fields<GameManager>& f) {
+        f.field("_levelCompletedDelay", &GameManager::_levelCompletedDelay)
+            .field("_showFPS", &GameManager::_showFPS);
+    }
+
+protected:
+    void awake() override;
+    void update() override;
+    void onSceneLoaded(const platform::SceneInfo& scene) override;
+    void onApplicationQuit() override;
+
+private:
+    void LevelCompleted();
+    static void Victory();
+    void countEnemies();
+};

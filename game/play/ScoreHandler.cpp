@@ -1,0 +1,17 @@
+#include "game/play/ScoreHandler.h"
+
+#include "game/play/GameManager.h"
+#include "platform/scene/world.h"
+
+void ScoreHandler::awake() {
+    if (current && current.get() != this) {
+        world().destroy(object());
+        return;
+    }
+    current = this;
+    curNumberOfThrows = _numberOfThrows + _extraThrows;
+}
+
+void ScoreHandler::start() {
+    if (GameManager::levelStart) GameManager::levelStart->raise();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+// The throw budget of the level being played; raises the level-start event.
+class ScoreHandler : public platform::Component {
+public:
+    static inline platform::Ref<ScoreHandler> current;
+    int _awardForThrows = 100;
+    int _numberOfThrows = 3;
+    int _extraThrows = 1;
+    static inline int curNumberOfThrows = 0;
+
+    int AwardForThrows() const { return _awardForThrows; }
+    static int Throws() { return current ? current->_numberOfThrows : 0; }
+    static int ExtraThrows() { return current ? current->_extraThrows : 0; }
+
+    static void describe(platform::Fields<ScoreHandler>& f) {
+        f.field("_awardForThrows", &ScoreHandler::_awardForThrows)
+            .field("_numberOfThrows", &ScoreHandler::_numberOfThrows)
+            .field("_extraThrows", &ScoreHandler::_extraThrows);
+    }
+
+protected:
+    void awake() override;
+    void start() override;
+};

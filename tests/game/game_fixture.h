@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/GameComponents.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+
+namespace rebound_test {
+
+// A world over a fixture content folder with the game's components registered.
+inline std::shared_ptr<platform::Content> gameContent(const std::string& folder) {
+    auto content =
+        std::make_shared<platform::Content>(std::string(REBOUND_TEST_FIXTURES) + "/" + folder);
+    registerGameComponents(content->components());
+    return content;
+}
+
+// Runs frames of real duration `dt` until `seconds` of real time have passed.
+inline void runFor(platform::World& world, float seconds, float dt = 1.0f / 60) {
+    for (float t = 0; t < seconds - 1e-6f; t += dt) world.frame(dt);
+}
+
+}  // namespace rebound_test
