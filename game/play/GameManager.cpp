@@ -1,7 +1,9 @@
 #include "game/play/GameManager.h"
 
 #include "platform/core/format.h"
+#include "platform/input/screen.h"
 #include "platform/scene/world.h"
+#include "platform/ui/overlay.h"
 
 namespace {
 constexpr int kMenuSceneIndex = 1;
@@ -82,4 +84,11 @@ GameManager::FrameTimeLabel GameManager::frameTimeLabel(int screenWidth, int scr
     label.color = fps > 60 ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1};
     label.text = platform::format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, fps);
     return label;
+}
+
+void GameManager::onGUI() {
+    if (!_showFPS) return;
+    const platform::Screen& screen = platform::screen();
+    const FrameTimeLabel label = frameTimeLabel(screen.width, screen.height);
+    platform::Overlay::of(world()).label(label.rect, label.text, label.fontSize, label.color);
 }

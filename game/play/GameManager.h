@@ -50,6 +50,9 @@ protected:
     void onSceneLoaded(const platform::SceneInfo& scene) override;
     void onApplicationQuit() override;
 
+public:
+    void onGUI() override;
+
 private:
     void LevelCompleted();
     static void Victory();

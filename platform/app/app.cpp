@@ -1,13 +1,34 @@
 #include "platform/app/app.h"
 
+#include "platform/anim/anim.h"
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
+
+std::shared_ptr<Content> loadContent(const AppOptions& options) {
+    auto content = std::make_shared<Content>(options.content);
+    ComponentRegistry& registry = content->components();
+    registerPhysicsComponents(registry);
+    registerAnimComponents(registry);
+    registerRenderComponents(registry);
+    registerUiComponents(registry);
+    registerAudioComponents(registry);
+    if (options.registerComponents) options.registerComponents(registry);
+    return content;
+}
 
 std::unique_ptr<World> createWorld(const AppOptions& options) {
     if (options.dataDir) storage::setDataDir(*options.dataDir);
@@ -15,9 +36,13 @@ std::unique_ptr<World> createWorld(const AppOptions& options) {
     log::setFile(storage::dataDir() / "rebound.log");
     random().seed(options.seed);
 
-    auto content = std::make_shared<Content>(options.content);
-    if (options.registerComponents) options.registerComponents(content->components());
-    return std::make_unique<World>(std::move(content));
+    auto world = std::make_unique<World>(loadContent(options));
+    world->addModule(std::make_unique<PhysicsWorld>(*world));
+    AnimationSystem::of(*world);
+    world->addModule(std::make_unique<RenderSystem>(*world));
+    world->addModule(std::make_unique<AudioSystem>(*world));
+    world->addModule(std::make_unique<Overlay>(*world));
+    return world;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 namespace platform {
 
 class ComponentRegistry;
+class Content;
 class World;
 
 struct AppOptions {
@@ -18,8 +19,13 @@ struct AppOptions {
     std::function<void(ComponentRegistry&)> registerComponents;  // the game's component types
 };
 
+// Reads the content folder and registers the component types its scene data may name: the
+// platform's own and the game's.
+std::shared_ptr<Content> loadContent(const AppOptions& options);
+
 // Makes a world for the game: points storage and the log file at the data folder, seeds the
-// random generator, reads the content and registers the component types it may name.
+// random generator, loads the content and adds the modules in the order a frame needs them
+// (physics, animation, cameras and drawing, sound).
 std::unique_ptr<World> createWorld(const AppOptions& options);
 
 }  // namespace platform

@@ -16,12 +16,12 @@ struct ColliderEntry;
 struct ColliderShape {
     enum class Kind { Sphere, Capsule, Box, TriangleMesh, ConvexMesh };
     Kind kind = Kind::Sphere;
-    Vec3 center;      // offset from the object's origin
-    float radius = 0;  // sphere, capsule
-    float height = 0;  // capsule: end to end, caps included
-    int axis = 1;      // capsule: 0 = x, 1 = y, 2 = z
-    Vec3 halfExtents;  // box
-    Vec3 scale = Vec3::one();  // meshes: applied to the vertices
+    Vec3 center;                                  // offset from the object's origin
+    float radius = 0;                             // sphere, capsule
+    float height = 0;                             // capsule: end to end, caps included
+    int axis = 1;                                 // capsule: 0 = x, 1 = y, 2 = z
+    Vec3 halfExtents;                             // box
+    Vec3 scale = Vec3::one();                     // meshes: applied to the vertices
     const std::vector<Vec3>* vertices = nullptr;  // meshes
     const std::vector<int>* indices = nullptr;    // triangle mesh: three per triangle
 };

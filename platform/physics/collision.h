@@ -22,9 +22,9 @@ struct ContactPoint {
 // What a contact call tells one side about the other. The pointers are valid during the call
 // only: keep a Ref to anything needed later.
 struct Collision {
-    Object* gameObject = nullptr;  // the other collider's object
-    Object* transform = nullptr;   // the other body's object, or gameObject when it has no body
-    Collider* collider = nullptr;  // the other collider
+    Object* gameObject = nullptr;    // the other collider's object
+    Object* transform = nullptr;     // the other body's object, or gameObject when it has no body
+    Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // the other body, or null for a static collider
     std::vector<ContactPoint> contacts;
     // This side's velocity minus the other side's, both taken before the step.

@@ -39,8 +39,7 @@ protected:
             "connectedBody", [](C& j, Ref<Rigidbody> body) { j.setConnectedBody(body.get()); });
         f.template property<Vec3>("anchor", [](C& j, Vec3 v) { j.setAnchor(v); });
         f.template property<Vec3>("axis", [](C& j, Vec3 v) { j.setAxis(v); });
-        f.template property<bool>("enableCollision",
-                                  [](C& j, bool v) { j.setEnableCollision(v); });
+        f.template property<bool>("enableCollision", [](C& j, bool v) { j.setEnableCollision(v); });
     }
 
 private:

@@ -90,6 +90,8 @@ public:
     // Root motion: a component that returns true from handlesRootMotion() receives it.
     virtual bool handlesRootMotion() const { return false; }
     virtual void onAnimatorMove() {}
+    // Immediate-mode overlay: draw labels through platform::Overlay while this runs.
+    virtual void onGUI() {}
 
 private:
     Object* object_ = nullptr;

@@ -160,6 +160,12 @@ void World::forEachLive(F&& f) {
     }
 }
 
+// By index: a module may add another (lazily, on first use) while the modules run.
+template <class F>
+void World::forEachModule(F&& f) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+}
+
 void World::runFixedSteps() {
     const double frameTime = time_.time;
     const float frameDelta = time_.deltaTime;
@@ -178,8 +184,8 @@ void World::runFixedSteps() {
         time_.inFixedStep = true;
         runPendingStarts();
         forEachLive([](Component& c) { c.fixedUpdate(); });
-        for (auto& m : modules_) m->simulate(step);
-        for (auto& m : modules_) m->reportContacts();
+        forEachModule([step](WorldModule& m) { m.simulate(step); });
+        forEachModule([](WorldModule& m) { m.reportContacts(); });
         scheduler_.resumeFixedStep();
         time_.inFixedStep = false;
         ++steps;
@@ -207,13 +213,17 @@ void World::frame(float realDeltaTime) {
     scheduler_.runDueInvokes();
     runDelayedDestroys();
 
-    for (auto& m : modules_) m->animate();
-    for (auto& m : modules_) m->present();
+    forEachModule([](WorldModule& m) { m.animate(); });
+    forEachModule([](WorldModule& m) { m.present(); });
 
     scheduler_.resumeEndOfFrame();
     destroyMarked();
     scenes_->endOfFrame();
     compactRegistry();
+}
+
+void World::forEachActiveComponent(const std::function<void(Component&)>& f) {
+    forEachLive(f);
 }
 
 void World::quit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,17 @@ public:
     void destroyImmediate(Object& object);
     void keepAcrossLoads(Object& object);
 
+    // Every component of type T on an active object, scene by scene in hierarchy order.
+    template <class T>
+    std::vector<T*> findComponents() {
+        std::vector<T*> found;
+        for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
+            for (auto& root : scene->roots())
+                for (T* c : root->getComponentsInChildren<T>())
+                    if (!c->object().destroyed()) found.push_back(c);
+        return found;
+    }
+
     Object* findWithTag(std::string_view tag);
     std::vector<Object*> findAllWithTag(std::string_view tag);
 
@@ -76,6 +88,9 @@ public:
         auto it = moduleIndex_.find(typeid(T));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    // Calls `f` on every active, started component in creation order.
+    void forEachActiveComponent(const std::function<void(Component&)>& f);
 
     // Counts for tests and benchmarks.
     std::size_t liveComponentCount() const;
@@ -107,6 +122,8 @@ private:
     void compactRegistry();
     template <class F>
     void forEachLive(F&& f);
+    template <class F>
+    void forEachModule(F&& f);
     friend class SceneBuilder;
 
     Time time_;

@@ -48,7 +48,10 @@ std::vector<std::string> runFixture(std::uint64_t seed) {
     runner.run(60);
     EXPECT_EQ(world->time().frameCount, 60);
     EXPECT_TRUE(std::filesystem::exists(data / "settings.json"));  // saved at the frame's end
-    return capture.lines();
+    std::vector<std::string> chatter;
+    for (const auto& line : capture.lines())
+        if (line.starts_with("chatter") || line.starts_with("press")) chatter.push_back(line);
+    return chatter;
 }
 
 TEST(Headless, AFixtureSceneStepsFramesAndTheSameSeedGivesTheSameRun) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the save file reader's libFuzzer target with clang, under the address and
+# undefined-behaviour sanitizers, and runs it for $1 seconds (default 60) from the seeds in
+# fuzz/corpus/nrbf/. New inputs it finds go to build/fuzz/corpus/, a failing input to build/fuzz/.
+# The seeds come from the stream tests:
+#   NRBF_SEED_DIR=fuzz/corpus/nrbf build/release/tests/rebound-tests --gtest_filter='NrbfSeeds.*'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+out=build/fuzz
+
+missing=()
+for pkg in clang libclang-rt-14-dev; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  echo "fuzz: installing ${missing[*]}"
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "${out}/corpus"
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -fno-omit-frame-pointer -Wall -Wextra -Werror)
+clang++ "${flags[@]}" -I . fuzz/nrbf_fuzz.cpp platform/storage/nrbf*.cpp -o "${out}/nrbf-fuzz"
+
+echo "== fuzz: nrbf reader for ${seconds} s"
+log="${out}/nrbf-fuzz.log"
+if ! "${out}/nrbf-fuzz" -max_total_time="${seconds}" -max_len=4096 -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="${out}/" \
+    "${out}/corpus" fuzz/corpus/nrbf >"${log}" 2>&1; then
+  tail -n 80 "${log}"
+  echo "fuzz: nrbf reader FAILED; the input is in ${out}/ (log: ${log})"
+  exit 1
+fi
+grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "${log}" || true
+echo "fuzz: nrbf reader ok"

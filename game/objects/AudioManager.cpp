@@ -1,0 +1,46 @@
+#include "game/objects/AudioManager.h"
+
+#include "platform/scene/world.h"
+
+using platform::AudioSource;
+
+void AudioManager::awake() {
+    if (current && current.get() != this) {
+        world().destroy(object());
+        return;
+    }
+    current = this;
+    world().keepAcrossLoads(object());
+    auto addSource = [this](const std::shared_ptr<const platform::AudioMixerGroup>& group) {
+        auto& source = object().addComponent<AudioSource>();
+        source.setOutputGroup(group);
+        return platform::Ref<AudioSource>(&source);
+    };
+    ambientSource = addSource(ambientGroup);
+    musicSource = addSource(musicGroup);
+    SFXSource = addSource(SFXGroup);
+}
+
+void AudioManager::onSceneLoaded(const platform::SceneInfo&) {
+    if (AudioManager* manager = current.get(); manager && manager->SFXSource)
+        manager->SFXSource->stop();
+}
+
+AudioSource* AudioManager::PlayClipAtPosition(
+    const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position, float volume,
+    float minDistance, float pitch, platform::Object* parent) {
+    platform::World& world = platform::World::current();
+    platform::Object& holder = world.createObject("One Shot Audio");
+    holder.setPosition(position);
+    holder.setParent(parent, true);
+    auto& source = holder.addComponent<AudioSource>();
+    source.setClip(clip);
+    source.setVolume(volume);
+    source.setSpatialBlend(1);
+    source.setMinDistance(minDistance);
+    source.setPitch(pitch);
+    source.play();
+    // The object's life is the clip's length, whatever the pitch.
+    world.destroy(holder, clip ? clip->length() : 0);
+    return &source;
+}

@@ -1,0 +1,84 @@
+#include "game/objects/Bomb.h"
+
+#include "game/objects/AudioManager.h"
+#include "game/objects/Enemy.h"
+#include "game/objects/Glass.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/queries.h"
+#include "platform/scene/world.h"
+
+using platform::Vec3;
+
+namespace {
+constexpr float kImpulseToExplode = 3;
+constexpr float kChainDelay = 0.1f;
+}  // namespace
+
+void Bomb::start() {
+    _projectilesRigidbody = Glass::ShardBodies(_brokenVersion.get());
+    if (_activationClip) _explosionDelay = _activationClip->length();
+}
+
+void Bomb::onCollisionEnter(const platform::Collision& collision) {
+    if (!(length(collision.impulse) > kImpulseToExplode)) return;
+    const platform::Object* other =
+        collision.transform ? collision.transform : collision.gameObject;
+    if (!other || !_contactLayer.contains(other->layer())) return;
+    if (_delayedExplosion) {
+        _delayedExplosion = false;
+        if (platform::AudioSource* source = _activationAudioSource.get()) {
+            source->setClip(_activationClip);
+            source->play();
+        }
+        scheduleActivate(_explosionDelay);
+    } else {
+        cancelInvoke("Activate");
+        Activate();
+    }
+}
+
+void Bomb::scheduleActivate(float delay) {
+    invoke("Activate", delay, [this] { Activate(); });
+}
+
+float Bomb::blastRadius() const {
+    const auto* sphere = dynamic_cast<const platform::SphereCollider*>(_triggerCollider.get());
+    return sphere ? sphere->radius() : 0;
+}
+
+void Bomb::Activate() {
+    if (_activationAudioSource) _activationAudioSource->stop();
+    if (_unbrokenVersion) _unbrokenVersion->setActive(false);
+    if (platform::Object* broken = _brokenVersion.get()) {
+        broken->setActive(true);
+        broken->setParent(nullptr, true);
+    }
+    const Vec3 centre = object().position();
+    AudioManager::PlayClipAtPosition(_explosionClip, centre, 1, 10, 1, nullptr);
+    const float radius = blastRadius();
+    for (const auto& body : _projectilesRigidbody) push(body.get(), centre, radius);
+    blast(centre, radius);
+}
+
+void Bomb::blast(Vec3 centre, float radius) {
+    for (platform::Collider* collider :
+         platform::physics::overlapSphere(world(), centre, radius, _contactLayer.value)) {
+        platform::Object& struck = collider->object();
+        if (Bomb* other = struck.getComponentInParent<Bomb>()) other->scheduleActivate(kChainDelay);
+        if (Glass* glass = struck.getComponentInParent<Glass>())
+            for (const auto& shard : glass->Break()) push(shard.get(), centre, radius);
+        platform::Rigidbody* body = struck.getComponent<platform::Rigidbody>();
+        if (!body) continue;
+        if (Enemy* enemy = struck.getComponent<Enemy>()) {
+            CheckForLastEnemy(struck, _brokenVersion.get());
+            enemy->GetHit();
+            for (const auto& bone : enemy->ragdollRigidbodies) push(bone.get(), centre, radius);
+        } else {
+            push(body, centre, radius);
+        }
+    }
+}
+
+void Bomb::push(platform::Rigidbody* body, Vec3 centre, float radius) const {
+    if (body) body->addExplosionForce(_explosionForce, centre, radius);
+}

@@ -1,0 +1,36 @@
+#include "game/objects/DamageableObject.h"
+
+#include "game/aim/Zoom.h"
+#include "game/objects/Enemy.h"
+#include "game/play/GameManager.h"
+#include "platform/physics/collision.h"
+
+void DamageableObject::onCollisionEnter(const platform::Collision& collision) {
+    hitEnemy(collision, 1);
+}
+
+void DamageableObject::onCollisionStay(const platform::Collision& collision) {
+    hitEnemy(collision, _velocityToStayHit);
+}
+
+void DamageableObject::hitEnemy(const platform::Collision& collision, float minSpeed) {
+    platform::Object* other = collision.transform ? collision.transform : collision.gameObject;
+    if (!other || !(length(collision.relativeVelocity) > minSpeed)) return;
+    Enemy* enemy = other->getComponent<Enemy>();
+    if (!enemy) return;
+    CheckForLastEnemy(*other, nullptr);
+    enemy->GetHit();
+}
+
+// Runs before the enemy's GetHit(), so the count still includes the struck enemy.
+void DamageableObject::CheckForLastEnemy(platform::Object& enemy, platform::Object* cameraTarget) {
+    GameManager* manager = GameManager::current.get();
+    if (enemy.layer() != platform::layerFromMask(_enemyLayer.value) || !manager ||
+        manager->EnemyCount() != 1 || Zoom::isSlowMoActivated)
+        return;
+    if (cameraTarget) {
+        Zoom::Activate(cameraTarget, true);
+    } else if (Enemy* struck = enemy.getComponent<Enemy>()) {
+        Zoom::Activate(struck->zoomCameraTarget.get(), false);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/objects/InteractableObject.h"
+#include "platform/scene/fields.h"
+
+// A physical object that kills any enemy it strikes hard enough.
+class DamageableObject : public InteractableObject {
+public:
+    platform::LayerMask _enemyLayer;
+    float _velocityToStayHit = 1;
+
+    void onCollisionEnter(const platform::Collision& collision) override;
+    void onCollisionStay(const platform::Collision& collision) override;
+
+    static void describe(platform::Fields<DamageableObject>& f) { describeDamageable(f); }
+
+protected:
+    // Starts the zoom when `enemy` is the last one standing: on its own zoom point, or in
+    // panorama on `cameraTarget` when one is given.
+    void CheckForLastEnemy(platform::Object& enemy, platform::Object* cameraTarget);
+
+    template <class C>
+    static void describeDamageable(platform::Fields<C>& f) {
+        f.field("_enemyLayer", &DamageableObject::_enemyLayer)
+            .field("_velocityToStayHit", &DamageableObject::_velocityToStayHit);
+    }
+
+private:
+    void hitEnemy(const platform::Collision& collision, float minSpeed);
+};

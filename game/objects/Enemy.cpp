@@ -1,0 +1,237 @@
+#include "game/objects/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/aim/Zoom.h"
+#include "game/objects/AudioManager.h"
+#include "game/play/GameManager.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/physics/collision.h"
+#include "platform/scene/world.h"
+
+using platform::Vec3;
+
+namespace {
+
+// A way point counts as reached within this squared distance.
+constexpr float kReachSqrDistance = 0.1f;
+constexpr float kMinDirectionLength = 1e-15f;
+
+// --- the smallest ball around the way points, to refuse routes whose reach loop never ends
+
+struct Ball {
+    Vec3 center;
+    float sqrRadius = -1;  // below 0: holds nothing
+
+    bool holds(Vec3 p) const {
+        return sqrRadius >= 0 && sqrLength(p - center) <= sqrRadius * (1 + 1e-5f) + 1e-7f;
+    }
+};
+
+Ball ballThrough(Vec3 a, Vec3 b) {
+    return {(a + b) * 0.5f, sqrLength(a - b) * 0.25f};
+}
+
+Ball ballThrough(Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 u = b - a, v = c - a, w = cross(u, v);
+    const float denominator = 2 * sqrLength(w);
+    if (denominator < 1e-12f) {
+        // In a line: the two points farthest apart span the ball.
+        Ball best = ballThrough(a, b);
+        for (const Ball& other : {ballThrough(a, c), ballThrough(b, c)})
+            if (other.sqrRadius > best.sqrRadius) best = other;
+        return best;
+    }
+    const Vec3 offset = (sqrLength(u) * cross(v, w) + sqrLength(v) * cross(w, u)) / denominator;
+    return {a + offset, sqrLength(offset)};
+}
+
+Ball ballThrough(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    const Vec3 u = b - a, v = c - a, t = d - a;
+    const float denominator = 2 * dot(u, cross(v, t));
+    if (std::fabs(denominator) < 1e-12f) {
+        // In a plane: the smallest ball through three of them that holds the fourth.
+        Ball best;
+        for (const Ball& candidate : {ballThrough(a, b, c), ballThrough(a, b, d),
+                                      ballThrough(a, c, d), ballThrough(b, c, d)})
+            if (candidate.holds(a) && candidate.holds(b) && candidate.holds(c) &&
+                candidate.holds(d) && (best.sqrRadius < 0 || candidate.sqrRadius < best.sqrRadius))
+                best = candidate;
+        return best;
+    }
+    const Vec3 offset =
+        (sqrLength(u) * cross(v, t) + sqrLength(v) * cross(t, u) + sqrLength(t) * cross(u, v)) /
+        denominator;
+    return {a + offset, sqrLength(offset)};
+}
+
+Ball ballThrough(const std::vector<Vec3>& boundary) {
+    switch (boundary.size()) {
+        case 0:
+            return {};
+        case 1:
+            return {boundary[0], 0};
+        case 2:
+            return ballThrough(boundary[0], boundary[1]);
+        case 3:
+            return ballThrough(boundary[0], boundary[1], boundary[2]);
+        default:
+            return ballThrough(boundary[0], boundary[1], boundary[2], boundary[3]);
+    }
+}
+
+// Welzl: the smallest ball holding the first `count` points with `boundary` on its surface.
+Ball smallestBall(const std::vector<Vec3>& points, std::size_t count, std::vector<Vec3> boundary) {
+    if (count == 0 || boundary.size() == 4) return ballThrough(boundary);
+    const Vec3 last = points[count - 1];
+    const Ball ball = smallestBall(points, count - 1, boundary);
+    if (ball.holds(last)) return ball;
+    boundary.push_back(last);
+    return smallestBall(points, count - 1, std::move(boundary));
+}
+
+std::string vectorF2(Vec3 v) {
+    return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
+           platform::toStringF2(v.z) + ")";
+}
+
+// Unsigned, in degrees, with the tolerance and the degree factor the patrol's log line uses.
+float angleTo(Vec3 forward, Vec3 toTarget) {
+    const float s = std::sqrt(sqrLength(toTarget) * sqrLength(forward));
+    if (s < kMinDirectionLength) return 0;
+    return std::acos(std::clamp(dot(toTarget, forward) / s, -1.0f, 1.0f)) * platform::kRad2Deg;
+}
+
+// A target behind the enemy: its angle, to the nearest ten (halves to even), is 150 to 210.
+bool needsTurn(float angle) {
+    const float rounded = std::fabs(10 * std::nearbyint(angle / 10));
+    return rounded >= 150 && rounded <= 210;
+}
+
+}  // namespace
+
+void Enemy::start() {
+    _curHealth = _health;
+    ragdollRigidbodies.clear();
+    for (platform::Rigidbody* body : object().getComponentsInChildren<platform::Rigidbody>())
+        ragdollRigidbodies.emplace_back(body);
+    if (CharacterAnimation* animation = _animation.get()) {
+        // The bone colliders wait switched off until the ragdoll takes over; scene data has no
+        // way to switch a collider off.
+        for (const auto& collider : animation->_ragdollColliders)
+            if (collider) collider->setEnabled(false);
+        animation->IsMove(_movableEnemy);
+    }
+    if (!_movableEnemy) return;
+    if (const std::string problem = routeProblem(); !problem.empty()) {
+        platform::log::error("Enemy " + object().path() + ": " + problem +
+                             "; the patrol does not start");
+        return;
+    }
+    startRoutine(Patroling());
+}
+
+std::string Enemy::routeProblem() const {
+    std::vector<Vec3> points;
+    for (const auto& target : _moveTargets) {
+        if (!target) return "a way point of its route is missing";
+        points.push_back(target->position());
+    }
+    if (!points.empty() && smallestBall(points, points.size(), {}).sqrRadius <= kReachSqrDistance)
+        return "some point lies within reach of every way point of its route, so the patrol "
+               "would never leave it";
+    return {};
+}
+
+void Enemy::onCollisionEnter(const platform::Collision& collision) {
+    if (_isDead) return;
+    const platform::Object* other =
+        collision.transform ? collision.transform : collision.gameObject;
+    if (other && _hitLayers.contains(other->layer())) GetHit();
+}
+
+void Enemy::GetHit() {
+    if (_isDead) return;
+    _curHealth -= 1;
+    if (_curHealth > 0) return;
+    CheckForLastEnemy();
+    SetLayer(object(), platform::layerFromMask(_deadEnemyLayer.value));
+    if (_collider) _collider->setEnabled(false);
+    if (_rigidBody) _rigidBody->setIsKinematic(true);
+    if (_animation) _animation->ActivateRagdoll();
+    _isDead = true;
+    GameManager::EnemyIsDead();
+    invoke("TurnOffCollide", _notCollideDelay, [this] { TurnOffCollide(); });
+    const Vec3 position = object().position();
+    if (_hitSound)
+        AudioManager::PlayClipAtPosition(_hitSound, position, 1, 10,
+                                         platform::random().range(0.8f, 1.1f), nullptr);
+    if (_hitParticle)
+        world().instantiate(*_hitParticle, position + Vec3{0, _hitParticleSpawnHeight, 0},
+                            platform::Quat::identity());
+}
+
+void Enemy::TurnOffCollide() {
+    ChangeLayersRecursively(object(), platform::layerFromMask(_notCollideLayer.value));
+}
+
+void Enemy::CheckForLastEnemy() {
+    GameManager* manager = GameManager::current.get();
+    if (manager && manager->EnemyCount() == 1 && !Zoom::isSlowMoActivated)
+        Zoom::Activate(zoomCameraTarget.get(), false);
+}
+
+// A mask that names no layer leaves the layers as they are.
+void Enemy::SetLayer(platform::Object& root, int layer) {
+    if (layer < 0) return;
+    root.setLayer(layer);
+    for (std::size_t i = 0; i < root.childCount(); ++i) SetLayer(*root.child(i), layer);
+}
+
+void Enemy::ChangeLayersRecursively(platform::Object& trans, int layer) {
+    SetLayer(trans, layer);
+}
+
+platform::Routine Enemy::Patroling() {
+    if (_moveTargets.empty()) co_return;
+    std::size_t target = 1;
+    platform::Object& self = object();
+    self.setRotation(platform::Quat::lookRotation(
+        platform::normalize(_moveTargets[target]->position() - self.position())));
+    // A way point destroyed under the route ends the patrol.
+    while (std::all_of(_moveTargets.begin(), _moveTargets.end(),
+                       [](const auto& point) { return point.alive(); })) {
+        // Never more than once round the route in one step.
+        for (std::size_t advanced = 0;
+             advanced < _moveTargets.size() &&
+             sqrLength(self.position() - _moveTargets[target]->position()) <= kReachSqrDistance;
+             ++advanced)
+            ReachNextWaypoint(target);
+        if (_animation && !_animation->isTurning) {
+            const Vec3 p = self.position(), w = _moveTargets[target]->position();
+            const Vec3 heading = platform::normalize({w.x - p.x, 0, w.z - p.z});
+            const float fraction = _rotateSpeed * world().time().fixedDeltaTime;
+            self.setRotation(
+                platform::slerp(self.rotation(), platform::Quat::lookRotation(heading), fraction));
+        }
+        co_await platform::nextFixedStep();
+    }
+}
+
+void Enemy::ReachNextWaypoint(std::size_t& target) {
+    target = (target + 1) % _moveTargets.size();
+    platform::Object& self = object();
+    const Vec3 forward = self.forward();
+    const float angle = angleTo(forward, _moveTargets[target]->position() - self.position());
+    platform::log::info(platform::toString(angle) + " FORWARD " + vectorF2(forward) + " NAME " +
+                        self.name());
+    if (!needsTurn(angle) || !_animation) return;
+    if (platform::random().range(0, 100) > 50)
+        _animation->LeftTurn();
+    else
+        _animation->RightTurn();
+}

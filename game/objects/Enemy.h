@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/CharacterAnimation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/component.h"
+#include "platform/scene/content.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/routine.h"
+
+// A character of the level: loses health to touches by bodies of its hit layers, dies as a
+// ragdoll, reports its death and, as the last enemy, starts the slow-motion zoom on itself.
+// A movable enemy walks its closed route by the animation's root motion; its patrol only turns
+// it toward the next way point.
+class Enemy : public platform::Component {
+public:
+    int _health = 1;
+    int _curHealth = 0;
+    platform::LayerMask _hitLayers;
+    platform::LayerMask _notCollideLayer;
+    platform::LayerMask _deadEnemyLayer;
+    float _notCollideDelay = 0.3f;
+    platform::Ref<platform::Collider> _collider;
+    platform::Ref<CharacterAnimation> _animation;
+    platform::Ref<platform::Rigidbody> _rigidBody;
+    platform::Ref<platform::Object> zoomCameraTarget;
+    bool _movableEnemy = false;
+    std::vector<platform::Ref<platform::Object>> _moveTargets;
+    float _rotateSpeed = 10;
+    std::vector<platform::Ref<platform::Rigidbody>> ragdollRigidbodies;
+    std::shared_ptr<const platform::AudioClip> _hitSound;
+    std::shared_ptr<const platform::Template> _hitParticle;
+    float _hitParticleSpawnHeight = 1;
+    bool _isDead = false;
+
+    void GetHit();
+    void TurnOffCollide();
+    void CheckForLastEnemy();
+    static void SetLayer(platform::Object& root, int layer);
+    static void ChangeLayersRecursively(platform::Object& trans, int layer);
+
+    void onCollisionEnter(const platform::Collision& collision) override;
+
+    static void describe(platform::Fields<Enemy>& f) {
+        f.field("_health", &Enemy::_health)
+            .field("_hitLayers", &Enemy::_hitLayers)
+            .field("_notCollideLayer", &Enemy::_notCollideLayer)
+            .field("_deadEnemyLayer", &Enemy::_deadEnemyLayer)
+            .field("_notCollideDelay", &Enemy::_notCollideDelay)
+            .field("_collider", &Enemy::_collider)
+            .field("_animation", &Enemy::_animation)
+            .field("_rigidBody", &Enemy::_rigidBody)
+            .field("zoomCameraTarget", &Enemy::zoomCameraTarget)
+            .field("_movableEnemy", &Enemy::_movableEnemy)
+            .field("_moveTargets", &Enemy::_moveTargets)
+            .field("_rotateSpeed", &Enemy::_rotateSpeed)
+            .field("_hitSound", &Enemy::_hitSound)
+            .field("_hitParticle", &Enemy::_hitParticle)
+            .field("_hitParticleSpawnHeight", &Enemy::_hitParticleSpawnHeight);
+    }
+
+protected:
+    void start() override;
+
+private:
+    platform::Routine Patroling();
+    // Why the route cannot be patrolled, or empty when it can.
+    std::string routeProblem() const;
+    void ReachNextWaypoint(std::size_t& target);
+};

@@ -1,0 +1,7 @@
+#include "game/objects/InteractableObject.h"
+
+#include "platform/core/log.h"
+
+void InteractableObject::Activate() {
+    platform::log::info("Activate");
+}

@@ -1,0 +1,99 @@
+#include "game/play/CharacterAnimation.h"
+
+using platform::Animator;
+
+CharacterAnimation::CharacterAnimation()
+    : spawnShieldEvent(std::make_shared<platform::Event<>>()),
+      throwEvent(std::make_shared<platform::Event<>>()) {
+    isVictoryParamID = Animator::stringToHash("isVictory");
+    isDefeatedParamID = Animator::stringToHash("isDefeated");
+    isThrowParamID = Animator::stringToHash("isThrow");
+    isAimParamID = Animator::stringToHash("isAim");
+    isMovingParamID = Animator::stringToHash("isMoving");
+    leftTurnParamID = Animator::stringToHash("turnLeft");
+    rightTurnParamID = Animator::stringToHash("turnRight");
+}
+
+void CharacterAnimation::IsAim(bool value) {
+    isAim = value;
+    if (_animator) _animator->setBool(isAimParamID, value);
+}
+
+void CharacterAnimation::IsThrow(bool value) {
+    isThrow = value;
+    if (_animator) _animator->setBool(isThrowParamID, value);
+}
+
+void CharacterAnimation::IsVictory(bool value) {
+    isVictory = value;
+    if (value && _animator) _animator->setTrigger(isVictoryParamID);
+}
+
+void CharacterAnimation::IsDefeated(bool value) {
+    isDefeated = value;
+    if (value && _animator) _animator->setTrigger(isDefeatedParamID);
+}
+
+void CharacterAnimation::IsMove(bool value) {
+    isMoving = value;
+    if (_animator) _animator->setBool(isMovingParamID, value);
+}
+
+void CharacterAnimation::ActivateRagdoll() {
+    if (_animator) _animator->setEnabled(false);
+    for (std::size_t i = 0; i < _ragdollRigidbodies.size(); ++i) {
+        if (auto* body = _ragdollRigidbodies[i].get()) body->setIsKinematic(false);
+        if (i < _ragdollColliders.size())
+            if (auto* collider = _ragdollColliders[i].get()) collider->setEnabled(true);
+    }
+}
+
+void CharacterAnimation::SpawnShield() {
+    spawnShieldEvent->raise();
+    IsThrow(false);
+}
+
+void CharacterAnimation::Throw() {
+    throwEvent->raise();
+}
+
+void CharacterAnimation::LeftTurn() {
+    if (_animator) _animator->setTrigger(leftTurnParamID);
+    isTurning = true;
+}
+
+void CharacterAnimation::RightTurn() {
+    if (_animator) _animator->setTrigger(rightTurnParamID);
+    isTurning = true;
+}
+
+void CharacterAnimation::TurnEnd() {
+    isTurning = false;
+}
+
+// Clip events call the operation that bears the event's name.
+bool CharacterAnimation::receiveMessage(std::string_view name) {
+    if (name == "Throw")
+        Throw();
+    else if (name == "SpawnShield")
+        SpawnShield();
+    else if (name == "TurnEnd")
+        TurnEnd();
+    else if (name == "LeftTurn")
+        LeftTurn();
+    else if (name == "RightTurn")
+        RightTurn();
+    else if (name == "ActivateRagdoll")
+        ActivateRagdoll();
+    else
+        return false;
+    return true;
+}
+
+void CharacterAnimation::onAnimatorMove() {
+    platform::Object* parent = _parentTransform.get();
+    Animator* animator = _animator.get();
+    if (!parent || !animator) return;
+    parent->setPosition(parent->position() + animator->deltaPosition());
+    parent->setForward(animator->deltaRotation() * object().forward());
+}

@@ -1,0 +1,230 @@
+#include "game/play/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "game/objects/AudioManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
+#include "platform/core/random.h"
+#include "platform/physics/queries.h"
+#include "platform/render/camera.h"
+#include "platform/render/debug_draw.h"
+#include "platform/scene/world.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/pointer_blocker.h"
+
+using platform::Vec3;
+
+namespace {
+
+constexpr float kCameraRayLength = 1000;
+constexpr float kPreviewLength = 100;
+
+bool throwsLeft() {
+    return ScoreHandler::curNumberOfThrows >= 1;
+}
+
+// An index read from the settings store, kept inside the list it picks from.
+template <class T>
+std::size_t storedChoice(const char* key, const std::vector<T>& list) {
+    const int stored = platform::settings().getInt(key, 0);
+    return stored >= 0 && static_cast<std::size_t>(stored) < list.size() ? stored : 0;
+}
+
+}  // namespace
+
+void PlayerController::onEnable() {
+    throwEvent = std::make_shared<ThrowEvent>();
+    _inputDisabled = false;
+}
+
+void PlayerController::onDisable() {
+    throwEvent = nullptr;
+}
+
+void PlayerController::start() {
+    if (_lineRenderer) _lineMaterial = _lineRenderer->material();
+    if (!listShield.empty()) _shieldPrefab = listShield[storedChoice("shield", listShield)];
+    _aimActivated = false;
+    SpawnShield();
+    // The aim's swept path is as wide as the chosen shield.
+    if (auto* held = _shield.get())
+        if (auto* shield = held->getComponent<Shield>(); shield && shield->capsuleCollider)
+            _aimRayOffset = shield->capsuleCollider->radius();
+    if (GameManager::levelCompletedEvent) {
+        listen(*GameManager::levelCompletedEvent, [this] { DisableInput(); });
+        listen(*GameManager::levelCompletedEvent, [this] { VictoryAnimation(); });
+    }
+    if (GameManager::gameOverEvent) {
+        listen(*GameManager::gameOverEvent, [this] { DisableInput(); });
+        listen(*GameManager::gameOverEvent, [this] { DefeatAnimation(); });
+    }
+    if (auto* animation = _animation.get()) {
+        listen(*animation->spawnShieldEvent, [this] { SpawnShield(); });
+        listen(*animation->throwEvent, [this] { Throw(); });
+    }
+    SetSkins();
+}
+
+void PlayerController::update() {
+    if (!_inputDisabled) {
+        if (world().input().touchCount() > 0 && throwsLeft())
+            handleTouch();
+        else
+            handleMouse();
+    }
+    turnModelBack();
+}
+
+void PlayerController::handleTouch() {
+    const platform::Touch& touch = world().input().touch(0);
+    switch (touch.phase) {
+        case platform::TouchPhase::Began:
+            if (!platform::ui::isPointerOverUI(world(), touch.fingerId)) beginAim();
+            break;
+        case platform::TouchPhase::Moved:
+        case platform::TouchPhase::Stationary:
+            if (_aimActivated) Aim(pointerRay(touch.position));
+            break;
+        case platform::TouchPhase::Ended:
+        case platform::TouchPhase::Canceled:
+            if (_aimActivated && hasValidAimPoint()) releaseAim();
+            break;
+    }
+}
+
+void PlayerController::handleMouse() {
+    platform::Input& input = world().input();
+    if (input.mouseButtonDown(0) && throwsLeft() && !platform::ui::isPointerOverUI(world()))
+        beginAim();
+    if (input.mouseButton(0) && _aimActivated)
+        Aim(pointerRay(input.mousePosition()));
+    else if (input.mouseButtonUp(0) && hasValidAimPoint() && _aimActivated)
+        releaseAim();
+}
+
+void PlayerController::beginAim() {
+    _aimActivated = true;
+    if (_animation) _animation->IsAim(true);
+    if (!hasShieldInHand()) SpawnShield();
+}
+
+void PlayerController::releaseAim() {
+    _aimActivated = false;
+    if (_animation) {
+        _animation->IsAim(false);
+        _animation->IsThrow(true);
+    }
+}
+
+bool PlayerController::hasValidAimPoint() const {
+    return _targetPoint != Vec3::zero();
+}
+
+platform::Ray PlayerController::pointerRay(platform::Vec2 screenPoint) const {
+    platform::Camera* camera = platform::Camera::main(world());
+    return camera ? camera->screenPointToRay(screenPoint) : platform::Ray{};
+}
+
+void PlayerController::turnModelBack() {
+    platform::Object* model = _modelTransform.get();
+    if (!model || (_animation && (_animation->IsThrow() || _animation->IsAim()))) return;
+    if (sqrLength(model->rotation().eulerAngles()) < 1e-10f) return;
+    const float weight = std::clamp(4 * world().time().deltaTime, 0.0f, 1.0f);
+    model->setRotation(platform::nlerp(model->rotation(), platform::Quat::identity(), weight));
+}
+
+void PlayerController::Aim(const platform::Ray& ray) {
+    if (_lineRenderer) _lineRenderer->setEnabled(true);
+    platform::RaycastHit cameraHit;
+    if (!platform::physics::raycast(world(), ray, cameraHit, kCameraRayLength)) return;
+
+    const Vec3 p = object().position();
+    const Vec3 origin{p.x, p.y + _aimYOffset, p.z};
+    const Vec3 side = cross(normalize(throwDirection), Vec3::up()) * _aimRayOffset;
+    _targetPoint = {cameraHit.point.x, origin.y, cameraHit.point.z};
+    throwDirection = _targetPoint - origin;
+    const Vec3 d = normalize(throwDirection);
+
+    // Three parallel rays as far apart as the shield is wide find where the preview stops.
+    const Vec3 starts[] = {origin, origin + side, origin - side};
+    std::vector<Vec3> hits;
+    std::optional<Vec3> centralHit;
+    for (const Vec3& start : starts) {
+        platform::RaycastHit hit;
+        if (!platform::physics::raycast(world(), {start, d}, hit, kPreviewLength, _aimLayers.value))
+            continue;
+        if (&start == &starts[0]) centralHit = hit.point;
+        hits.push_back(hit.point);
+    }
+    float shortest = std::numeric_limits<float>::infinity();
+    for (const Vec3 q : hits) {
+        const float distance = platform::distance(origin, q);
+        if (shortest - distance > 1) shortest = distance;  // a side only wins by more than 1
+    }
+    const float drawn = std::min(shortest, kPreviewLength);
+    for (const Vec3& start : starts) platform::debugDraw().ray(start, d * drawn, {0, 1, 0, 1}, 0);
+
+    const Vec3 end = origin + d * drawn;
+    if (_lineRenderer) _lineRenderer->setPositions({origin, end});
+    const float k = std::nearbyint(2 * platform::distance(origin, end));
+    if (_lineMaterial) _lineMaterial->setVector("_mainTextureScale", {k / 2, 1, 0, 0});
+
+    if (platform::Object* model = _modelTransform.get()) {
+        // With no central hit the model faces along the aim instead of the world origin.
+        const Vec3 facing = centralHit ? *centralHit - model->position() : d;
+        if (sqrLength(facing) > 0) {
+            const float yaw = platform::Quat::lookRotation(facing, Vec3::up()).eulerAngles().y;
+            model->setRotation(platform::Quat::euler(0, yaw, 0));
+        }
+    }
+}
+
+void PlayerController::Throw() {
+    ScoreHandler::curNumberOfThrows -= 1;
+    if (_lineRenderer) _lineRenderer->setEnabled(false);
+    _shield.reset();
+    const Vec3 pivot = _shieldPivotPoint ? _shieldPivotPoint->position() : object().position();
+    const Vec3 c = object().position();
+    const Vec3 d = normalize(throwDirection);
+    const float h =
+        std::sqrt((c.x - pivot.x) * (c.x - pivot.x) + (c.z - pivot.z) * (c.z - pivot.z));
+    const Vec3 launch = c + d * h;
+    if (throwEvent) throwEvent->raise(d, launch, ScoreHandler::curNumberOfThrows <= 0);
+    if (!_throwClips.empty()) {
+        const int index = platform::random().range(0, static_cast<int>(_throwClips.size()));
+        const float pitch = platform::random().range(0.9f, 1.2f);
+        if (_throwClips[index])
+            AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
+    }
+    if (_animation) _animation->IsThrow(false);
+}
+
+void PlayerController::SpawnShield() {
+    if (hasShieldInHand() || !throwsLeft() || !_shieldPrefab) return;
+    platform::Object* pivot = _shieldPivotPoint.get();
+    const Vec3 at = pivot ? pivot->position() : object().position();
+    platform::Object* shield = world().instantiate(*_shieldPrefab, at, platform::Quat::identity());
+    _shield = shield;
+    shield->setParent(pivot, true);
+    shield->setLocalRotation(_shieldPrefab->root().rotation);
+}
+
+void PlayerController::SetSkins() {
+    for (auto& skin : Skins)
+        if (skin) skin->setActive(false);
+    if (Skins.empty()) return;
+    if (auto* chosen = Skins[storedChoice("skin", Skins)].get()) chosen->setActive(true);
+}
+
+void PlayerController::VictoryAnimation() {
+    if (_animation) _animation->IsVictory(true);
+}
+
+void PlayerController::DefeatAnimation() {
+    if (_animation) _animation->IsDefeated(true);
+}

@@ -1,0 +1,230 @@
+#include "game/play/Shield.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/aim/Zoom.h"
+#include "game/objects/Enemy.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayerController.h"
+#include "platform/core/format.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/queries.h"
+#include "platform/render/debug_draw.h"
+#include "platform/scene/world.h"
+
+using platform::Vec3;
+
+namespace {
+
+// 10·c rounded half to even, then divided by 10: only its sign and whether it is zero matter.
+float tenth(float c) {
+    return std::nearbyint(10.0f * c) / 10.0f;
+}
+
+int sign(float c) {
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::string vectorF2(Vec3 v) {
+    return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
+           platform::toStringF2(v.z) + ")";
+}
+
+// One look-ahead ray of the last-enemy check: where it starts and what it met.
+struct LookAhead {
+    Vec3 origin;
+    bool hit = false;
+    platform::RaycastHit nearest;
+    platform::Color color = {0, 1, 0, 1};  // nothing, or a layer of neither mask
+};
+
+float capsuleRadius(const platform::Collider* collider) {
+    const auto* capsule = dynamic_cast<const platform::CapsuleCollider*>(collider);
+    return capsule ? capsule->radius() : 0;
+}
+
+// Whether the shield, carried on by its velocity, and the enemy, carried on by its root motion,
+// overlap once the shield has covered the distance to it.
+void interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float shieldRadius) {
+    const platform::Object& body = enemy.object();
+    const Vec3 q = body.position();
+    const float enemyRadius = capsuleRadius(body.getComponent<platform::CapsuleCollider>());
+    const auto* animator = body.getComponentInChildren<platform::Animator>();
+    const Vec3 motion = animator ? animator->velocity() : Vec3::zero();
+    const float d = platform::distance(position, q) - shieldRadius;
+    const float t = d / length(velocity);
+    const Vec3 s = position + platform::normalize(velocity) * d;
+    const Vec3 e = q + motion * t;
+    const float gap = platform::distance(s, {e.x, e.y + s.y, e.z});
+    const bool intersect = gap <= shieldRadius + enemyRadius;
+    if (intersect) Zoom::Activate(enemy.zoomCameraTarget.get(), false);
+    platform::log::info(std::string(intersect ? "INTERSECT " : "NOT INTERSECT ") +
+                        platform::toString(gap) + " DIST RAD 1:" +
+                        platform::toString(shieldRadius) + " RAD 2: " +
+                        platform::toString(enemyRadius));
+}
+
+}  // namespace
+
+void Shield::onEnable() {
+    if (PlayerController::throwEvent)
+        _throwAction = listen(*PlayerController::throwEvent,
+                              [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
+                                  Throw(direction, spawnPos, lastThrow);
+                              });
+    if (GameManager::levelCompletedEvent)
+        listen(*GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
+}
+
+void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
+    object().setRotation(platform::Quat::identity());
+    object().setParent(nullptr, true);
+    object().setPosition({spawnPos.x, _flyHeight, spawnPos.z});
+    if (_rigidBody) _rigidBody->setVelocity(direction * _speed);
+    if (_collider) _collider->setIsTrigger(false);
+    _lastThrow = lastThrow;
+    _curLifeTime = world().time().now() + _lifeTime;
+    if (PlayerController::throwEvent) PlayerController::throwEvent->remove(_throwAction);
+}
+
+void Shield::update() {
+    if (_rigidBody && length(_rigidBody->velocity()) > 0 && _curLifeTime > 0)
+        object().rotate(Vec3::up(), _rotationSpeed * world().time().deltaTime);
+}
+
+void Shield::fixedUpdate() {
+    if (!_rigidBody) return;
+    _lastVelocity = _rigidBody->velocity();
+    _collideInThisFrame = false;
+    if (_curLifeTime <= 0) {
+        _rigidBody->setVelocity(Vec3::zero());
+    } else {
+        const Vec3 velocity = _rigidBody->velocity();
+        const float s = length(velocity);
+        if (s > _speed || (1 < s && s < _speed))
+            _rigidBody->setVelocity(velocity / s * _speed);
+        else if (s < 1)
+            Unstick();
+    }
+    CheckLastTarget();
+}
+
+void Shield::Unstick() {
+    const Vec3 position = object().position();
+    const float radius = capsuleCollider ? capsuleCollider->radius() : 0;
+    platform::Object* winner = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    bool doubleStuck = false;
+    for (platform::Collider* candidate : platform::physics::overlapSphere(
+             world(), position, radius + 0.1f, _obstaclesLayers.value)) {
+        platform::Object& other = candidate->object();
+        if (_lastStuckedCollider.get() == &other) {
+            doubleStuck = true;
+            continue;
+        }
+        const float distance = platform::distance(position, other.position());
+        if (distance < nearest) {
+            nearest = distance;
+            winner = &other;
+        }
+    }
+    if (!winner) return;
+    _lastStuckedCollider = winner;
+    const Vec3 d = platform::normalize(winner->position() - position);
+    Vec3 n;
+    platform::RaycastHit hit;
+    if (platform::physics::raycast(world(), {position, d}, hit, platform::physics::kInfinity,
+                                   _obstaclesLayers.value))
+        n = hit.normal;
+    _rigidBody->setVelocity(platform::normalize(platform::reflect(d, n)) * _speed);
+    platform::log::warning("WALL STUCK " + vectorF2(n) + " NAME " + winner->name() +
+                           " DOUBLE STUCK " + (doubleStuck ? "True" : "False"));
+}
+
+void Shield::onCollisionEnter(const platform::Collision& collision) {
+    if (!collision.gameObject || !_obstaclesLayers.contains(collision.gameObject->layer()) ||
+        _collideInThisFrame || collision.contacts.empty())
+        return;
+    const Vec3 n = collision.contacts[0].normal;
+    const float nX = tenth(n.x), nZ = tenth(n.z);
+    const Vec3 d = platform::normalize(_lastVelocity);
+    const float dX = tenth(d.x), dZ = tenth(d.z);
+    // A face that points along the motion on an axis would turn the shield back on that axis:
+    // flip that axis of the incoming motion first, so that the reflection keeps it.
+    if (sign(nX) == sign(dX) && nX != 0 && dX != 0) {
+        _lastVelocity.x = -_lastVelocity.x;
+        platform::log::info("X REFLECTION INVERT");
+    }
+    if (sign(nZ) == sign(dZ) && nZ != 0 && dZ != 0) {
+        _lastVelocity.z = -_lastVelocity.z;
+        platform::log::info("Z REFLECTION INVERT");
+    }
+    const Vec3 u = platform::normalize(_lastVelocity);
+    const Vec3 r = platform::reflect(u, n);
+    _rigidBody->setVelocity(r * _speed);
+
+    auto& debug = platform::debugDraw();
+    const Vec3 position = object().position();
+    debug.ray(position, platform::reflect(d, n) * 2, {0, 1, 0, 1}, 0.1f);
+    debug.ray(position, d * 2, {1, 0, 0, 1}, 0.1f);
+    debug.ray(collision.contacts[0].point, n, {0, 1, 1, 1}, 0.1f);
+    debug.ray(position, r * 2, {0, 0, 1, 1}, 0.1f);
+
+    if (_curLifeTime > 0 && _curLifeTime <= world().time().now()) SelfDestroy();
+    _collideInThisFrame = true;
+}
+
+void Shield::SelfDestroy() {
+    if (_lastThrow && !Zoom::isSlowMoActivated) GameManager::GameOver();
+    platform::log::info("SHIELD DESREOT");
+    world().destroy(object());
+}
+
+void Shield::onBecameInvisible() {
+    const float now = world().time().now();
+    if (_curLifeTime <= now)
+        SelfDestroy();
+    else
+        invoke("SelfDestroy", _curLifeTime - now, [this] { SelfDestroy(); });
+}
+
+void Shield::CheckLastTarget() {
+    GameManager* manager = GameManager::current.get();
+    if (!manager || manager->EnemyCount() != 1 || Zoom::isSlowMoActivated) return;
+    const Vec3 position = object().position();
+    const Vec3 velocity = _rigidBody ? _rigidBody->velocity() : Vec3::zero();
+    const Vec3 n = platform::normalize(velocity);
+    const float r = capsuleCollider ? capsuleCollider->radius() : 0;
+    const Vec3 centre = position - n * r;
+    const Vec3 side = cross(n, Vec3::up()) * r;
+    LookAhead rays[3] = {{centre}, {centre + side}, {centre + cross(n, Vec3::down()) * r}};
+    const int mask = _enemyLayer.value | _obstaclesLayers.value;
+    std::vector<const LookAhead*> enemyHits, obstacleHits;
+    for (LookAhead& ray : rays) {
+        ray.hit = platform::physics::raycast(world(), {ray.origin, n}, ray.nearest,
+                                             _checkDistance, mask);
+        if (!ray.hit) continue;
+        const int layer = ray.nearest.collider->object().layer();
+        if (_enemyLayer.contains(layer)) {
+            enemyHits.push_back(&ray);
+            ray.color = {1, 0, 0, 1};
+        } else if (_obstaclesLayers.contains(layer)) {
+            obstacleHits.push_back(&ray);
+            ray.color = {0, 1, 1, 1};
+        }
+    }
+    if (!enemyHits.empty()) {
+        // Any obstacle nearer than the farthest enemy hit blocks the course.
+        for (const LookAhead* enemyHit : enemyHits)
+            for (const LookAhead* obstacleHit : obstacleHits)
+                if (obstacleHit->nearest.distance < enemyHit->nearest.distance) return;
+        const Enemy* enemy =
+            enemyHits.back()->nearest.collider->object().getComponentInParent<Enemy>();
+        if (enemy) interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get()));
+    }
+    auto& debug = platform::debugDraw(world());
+    for (const LookAhead& ray : rays) debug.ray(ray.origin, n * _checkDistance, ray.color);
+}

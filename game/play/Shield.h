@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+// The thrown projectile: held in the hand as a trigger, then flying at a constant speed and
+// height, ricocheting off obstacles by exact reflection, freeing itself when stuck, and removed
+// by its lifetime rules.
+class Shield : public platform::Component {
+public:
+    float _rotationSpeed = 1;
+    float _lifeTime = 3;
+    float _curLifeTime = 0;
+    float _speed = 20;
+    float _flyHeight = 0.75f;
+    platform::LayerMask _obstaclesLayers;
+    platform::Vec3 _lastVelocity;
+    bool _lastThrow = false;
+    bool _collideInThisFrame = false;
+    platform::LayerMask _enemyLayer;
+    float _checkDistance = 3;
+    platform::Ref<platform::Rigidbody> _rigidBody;
+    platform::Ref<platform::Collider> _collider;
+    platform::Ref<platform::CapsuleCollider> capsuleCollider;
+    platform::ListenerId _throwAction = 0;
+    platform::Ref<platform::Object> _lastStuckedCollider;
+
+    void Throw(platform::Vec3 direction, platform::Vec3 spawnPos, bool lastThrow);
+    void SelfDestroy();
+    void CheckLastTarget();
+
+    void onCollisionEnter(const platform::Collision& collision) override;
+    void onBecameInvisible() override;
+
+    static void describe(platform::Fields<Shield>& f) {
+        f.field("_rotationSpeed", &Shield::_rotationSpeed)
+            .field("_lifeTime", &Shield::_lifeTime)
+            .field("_speed", &Shield::_speed)
+            .field("_flyHeight", &Shield::_flyHeight)
+            .field("_obstaclesLayers", &Shield::_obstaclesLayers)
+            .field("_enemyLayer", &Shield::_enemyLayer)
+            .field("_checkDistance", &Shield::_checkDistance)
+            .field("_rigidBody", &Shield::_rigidBody)
+            .field("_collider", &Shield::_collider)
+            .field("capsuleCollider", &Shield::capsuleCollider);
+    }
+
+protected:
+    void onEnable() override;
+    void update() override;
+    void fixedUpdate() override;
+
+private:
+    void Unstick();
+};

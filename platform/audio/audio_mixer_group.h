@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/assets.h"
+
+namespace platform {
+
+// A named bus that sources are routed to. Its volume multiplies the volume of every source routed
+// to it. Scene data names groups by file name: content/audio/groups/NAME.json, which holds
+// {"volume": V} with V from 0 to 1 (1 when left out).
+class AudioMixerGroup {
+public:
+    explicit AudioMixerGroup(std::string name, float volume = 1)
+        : name_(std::move(name)), volume_(volume) {}
+
+    const std::string& name() const { return name_; }
+    float volume() const { return volume_; }
+
+    // Reads a group file's text; null with `error` set when it is malformed.
+    static std::shared_ptr<const AudioMixerGroup> parse(std::string name, std::string_view json,
+                                                        std::string& error);
+
+private:
+    std::string name_;
+    float volume_;
+};
+
+template <>
+struct AssetTraits<AudioMixerGroup> {
+    static constexpr const char* folder = "audio/groups";
+    static constexpr const char* extension = ".json";
+    // The error names the file.
+    static std::shared_ptr<const AudioMixerGroup> load(const std::filesystem::path& file,
+                                                       std::string& error);
+};
+
+}  // namespace platform

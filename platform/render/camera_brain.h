@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+namespace platform {
+
+class VirtualCamera;
+
+// Puts its object (the main camera) where the live virtual camera is: the enabled one on an
+// active object with the highest priority, the most recently enabled among equals. Runs each
+// frame after the updates and animation, before visibility. When the live camera changes it
+// blends from the pose it showed to the new camera's over `blendTime` seconds of real time,
+// easing in and out (0 cuts at once). The first camera it ever shows is cut to. The field of view
+// follows too, when the object has a Camera. With no live virtual camera the pose is left alone.
+class CameraBrain : public Component {
+public:
+    float blendTime = 0.5f;
+
+    static void describe(Fields<CameraBrain>& f);
+
+    VirtualCamera* liveCamera() const { return live_.get(); }
+    bool isBlending() const { return blending_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderSystem;
+    // One frame of the rig; `deltaTime` is the frame's real duration.
+    void apply(float deltaTime);
+
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        float fieldOfView = 60;
+    };
+    Pose currentPose() const;
+    void show(const Pose& pose);
+
+    Ref<VirtualCamera> live_;
+    Pose blendFrom_;
+    float blendElapsed_ = 0;
+    bool blending_ = false;
+    bool hasShown_ = false;
+};
+
+}  // namespace platform

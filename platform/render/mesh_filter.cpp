@@ -1,0 +1,93 @@
+#include "platform/render/mesh_filter.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, PrimitiveType>, 7> kPrimitiveNames{{
+    {"none", PrimitiveType::None},
+    {"box", PrimitiveType::Box},
+    {"sphere", PrimitiveType::Sphere},
+    {"capsule", PrimitiveType::Capsule},
+    {"cylinder", PrimitiveType::Cylinder},
+    {"disc", PrimitiveType::Disc},
+    {"plane", PrimitiveType::Plane},
+}};
+
+}  // namespace
+
+bool FieldCodec<PrimitiveType>::read(const Json& j, FieldReader& r, PrimitiveType* out) {
+    if (j.is_string())
+        for (const auto& [name, type] : kPrimitiveNames)
+            if (j.get<std::string>() == name) {
+                if (out) *out = type;
+                return true;
+            }
+    return r.fail(
+        "expected a mesh name: \"box\", \"sphere\", \"capsule\", \"cylinder\", \"disc\", "
+        "\"plane\" or \"none\"");
+}
+
+Mesh makePrimitive(const PrimitiveShape& shape) {
+    switch (shape.type) {
+        case PrimitiveType::Box:
+            return makeBox(shape.size);
+        case PrimitiveType::Sphere:
+            return makeSphere(shape.radius);
+        case PrimitiveType::Capsule:
+            return makeCapsule(shape.radius, shape.height);
+        case PrimitiveType::Cylinder:
+            return makeCylinder(shape.radius, shape.height);
+        case PrimitiveType::Disc:
+            return makeDisc(shape.radius);
+        case PrimitiveType::Plane:
+            return makePlane(shape.size.x, shape.size.z);
+        case PrimitiveType::None:
+            break;
+    }
+    return {};
+}
+
+void MeshFilter::describe(Fields<MeshFilter>& f) {
+    f.property<PrimitiveType>(
+         "mesh", [](MeshFilter& m, PrimitiveType t) { m.setMeasure(&PrimitiveShape::type, t); })
+        .property<Vec3>("size",
+                        [](MeshFilter& m, Vec3 v) { m.setMeasure(&PrimitiveShape::size, v); })
+        .property<float>("radius",
+                         [](MeshFilter& m, float v) { m.setMeasure(&PrimitiveShape::radius, v); })
+        .property<float>("height",
+                         [](MeshFilter& m, float v) { m.setMeasure(&PrimitiveShape::height, v); });
+}
+
+const Mesh& MeshFilter::mesh() const {
+    return *sharedMesh();
+}
+
+std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
+    if (!mesh_) mesh_ = std::make_shared<const Mesh>(makePrimitive(shape_));
+    return mesh_;
+}
+
+void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
+    mesh_ = mesh ? std::move(mesh) : std::make_shared<const Mesh>();
+    ++version_;
+}
+
+void MeshFilter::setShape(PrimitiveShape shape) {
+    shape_ = shape;
+    mesh_.reset();
+    ++version_;
+}
+
+template <class V>
+void MeshFilter::setMeasure(V PrimitiveShape::*measure, V value) {
+    PrimitiveShape shape = shape_;
+    shape.*measure = value;
+    setShape(shape);
+}
+
+}  // namespace platform

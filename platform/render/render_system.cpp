@@ -1,0 +1,137 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/renderer.h"
+#include "platform/render/virtual_camera.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void removeFrom(std::vector<T*>& list, T& item) {
+    std::erase(list, &item);
+}
+
+void sendVisibility(Object& object, bool visible) {
+    // A copy: a handler may add or remove components.
+    const auto components = object.components();
+    for (const auto& c : components) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (visible)
+            c->onBecameVisible();
+        else
+            c->onBecameInvisible();
+    }
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::of(World& world) {
+    if (auto* system = world.module<RenderSystem>()) return *system;
+    return world.addModule(std::make_unique<RenderSystem>(world));
+}
+
+void RenderSystem::add(Camera& camera) {
+    cameras_.push_back(&camera);
+}
+
+void RenderSystem::remove(Camera& camera) {
+    removeFrom(cameras_, camera);
+}
+
+std::uint64_t RenderSystem::add(VirtualCamera& camera) {
+    virtualCameras_.push_back(&camera);
+    return ++activations_;
+}
+
+void RenderSystem::remove(VirtualCamera& camera) {
+    removeFrom(virtualCameras_, camera);
+}
+
+void RenderSystem::add(CameraBrain& brain) {
+    brains_.push_back(&brain);
+}
+
+void RenderSystem::remove(CameraBrain& brain) {
+    removeFrom(brains_, brain);
+}
+
+void RenderSystem::track(Renderer& renderer) {
+    if (renderer.tracked_) return;
+    renderer.tracked_ = true;
+    renderers_.push_back(std::static_pointer_cast<Renderer>(renderer.shared_from_this()));
+}
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* camera : cameras_)
+        if (camera->object().compareTag("MainCamera")) return camera;
+    return nullptr;
+}
+
+VirtualCamera* RenderSystem::liveVirtualCamera() const {
+    VirtualCamera* live = nullptr;
+    for (VirtualCamera* camera : virtualCameras_)
+        if (!live || camera->priority > live->priority ||
+            (camera->priority == live->priority &&
+             camera->activationOrder() > live->activationOrder()))
+            live = camera;
+    return live;
+}
+
+std::vector<Renderer*> RenderSystem::renderers() const {
+    std::vector<Renderer*> found;
+    for (const auto& weak : renderers_)
+        if (auto r = weak.lock(); r && r->isActiveAndEnabled()) found.push_back(r.get());
+    return found;
+}
+
+void RenderSystem::present() {
+    const float dt = world_.time().unscaledDeltaTime;
+    for (VirtualCamera* camera : virtualCameras_) camera->track(dt);
+    for (CameraBrain* brain : brains_) brain->apply(dt);
+    updateVisibility();
+}
+
+void RenderSystem::updateVisibility() {
+    struct View {
+        Frustum frustum;
+        LayerMask mask;
+    };
+    std::vector<View> views;
+    views.reserve(cameras_.size());
+    for (const Camera* camera : cameras_) views.push_back({camera->frustum(), camera->cullingMask});
+
+    // By index: a visibility call may create renderers, which join the end of the list.
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        const auto renderer = renderers_[i].lock();
+        // An object marked for destruction gets no more calls.
+        if (!renderer || renderer->destroyed() || renderer->object().destroyed()) continue;
+        bool seen = false;
+        if (renderer->isActiveAndEnabled()) {
+            const Bounds box = renderer->bounds();
+            const int layer = renderer->object().layer();
+            seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
+                return v.mask.contains(layer) && v.frustum.intersects(box);
+            });
+        }
+        if (seen == renderer->visible_) continue;
+        renderer->visible_ = seen;
+        sendVisibility(renderer->object(), seen);
+    }
+
+    // Keep the renderers that may still be seen or still owe their invisible call.
+    std::erase_if(renderers_, [](const std::weak_ptr<Renderer>& weak) {
+        const auto r = weak.lock();
+        const bool keep = r && !r->destroyed() && !r->object().destroyed() &&
+                          (r->isActiveAndEnabled() || r->visible_);
+        if (r && !keep) r->tracked_ = false;
+        return !keep;
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include "platform/ui/overlay.h"
+
+#include "platform/scene/world.h"
+
+namespace platform {
+
+Overlay& Overlay::of(World& world) {
+    if (auto* overlay = world.module<Overlay>()) return *overlay;
+    return world.addModule(std::make_unique<Overlay>(world));
+}
+
+void Overlay::label(Rect rect, std::string text, int fontSize, Color color) {
+    labels_.push_back({rect, std::move(text), fontSize, color});
+}
+
+void Overlay::present() {
+    labels_.clear();
+    world_.forEachActiveComponent([](Component& c) { c.onGUI(); });
+}
+
+}  // namespace platform

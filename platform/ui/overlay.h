@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/world_module.h"
+
+namespace platform {
+
+class World;
+
+// A label of the immediate-mode overlay. `rect` is in pixels from the top-left of the screen, the
+// text anchored at its upper left.
+struct OverlayLabel {
+    Rect rect;
+    std::string text;
+    int fontSize = 12;
+    Color color = Color::white();
+};
+
+// The immediate-mode overlay: each frame, after the scene is drawn, every active component's
+// onGUI() adds its labels; the window draws them on top, and headless runs can read them.
+class Overlay : public WorldModule {
+public:
+    explicit Overlay(World& world) : world_(world) {}
+    static Overlay& of(World& world);
+
+    void label(Rect rect, std::string text, int fontSize, Color color);
+    const std::vector<OverlayLabel>& labels() const { return labels_; }
+
+    void present() override;
+
+private:
+    World& world_;
+    std::vector<OverlayLabel> labels_;
+};
+
+}  // namespace platform

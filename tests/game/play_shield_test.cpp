@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/aim/Zoom.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayerController.h"
+#include "game/play/Shield.h"
+#include "platform/core/log.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kObstacle = 6;
+
+// A shield on its own, with the events it hooks to, and a wall to touch.
+class ShieldFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        world.createObject("Game").addComponent<GameManager>();  // makes the game's events
+        GameManager::gameOverEvent->add([this] { ++gameOvers; }, token);
+        PlayerController::throwEvent = std::make_shared<PlayerController::ThrowEvent>();
+        Zoom::isSlowMoActivated = false;
+        wall.setLayer(kObstacle);
+        world.frame(0);
+    }
+    void TearDown() override {
+        GameManager::levelCompletedEvent.reset();
+        GameManager::gameOverEvent.reset();
+        GameManager::levelStart.reset();
+        PlayerController::throwEvent.reset();
+        Zoom::isSlowMoActivated = false;
+    }
+
+    Shield& makeShield(Vec3 at = {}) {
+        Object& o = world.createObject("Shield");
+        o.setPosition(at);
+        o.setLayer(3);
+        auto& body = o.addComponent<Rigidbody>();
+        body.setUseGravity(false);
+        auto& capsule = o.addComponent<CapsuleCollider>();
+        capsule.setRadius(0.3f);
+        capsule.setIsTrigger(true);
+        auto& shield = o.addComponent<Shield>();
+        shield._rigidBody = &body;
+        shield._collider = &capsule;
+        shield.capsuleCollider = &capsule;
+        shield._obstaclesLayers.value = 1 << kObstacle;
+        return shield;
+    }
+
+    Collision contactWith(Object& other, Vec3 normal) {
+        Collision c;
+        c.gameObject = &other;
+        c.transform = &other;
+        c.contacts.push_back({Vec3{}, normal});
+        return c;
+    }
+
+    World world;
+    Object& wall = world.createObject("Wall");
+    std::shared_ptr<int> token = std::make_shared<int>();
+    int gameOvers = 0;
+};
+
+struct RicochetCase {
+    const char* name;
+    Vec3 incoming;
+    Vec3 normal;
+    Vec3 outgoing;
+    const char* logLine;  // "" when no axis check fires
+};
+
+class Ricochet : public ShieldFixture, public testing::WithParamInterface<RicochetCase> {};
+
+TEST_P(Ricochet, ReflectsExactlyAfterTheAxisChecks) {
+    const auto& c = GetParam();
+    Shield& shield = makeShield();
+    shield._lastVelocity = c.incoming;
+    log::Capture capture;
+    shield.onCollisionEnter(contactWith(wall, c.normal));
+    const Vec3 v = shield._rigidBody->velocity();
+    EXPECT_NEAR(v.x, c.outgoing.x, 1e-3) << c.name;
+    EXPECT_NEAR(v.y, c.outgoing.y, 1e-3) << c.name;
+    EXPECT_NEAR(v.z, c.outgoing.z, 1e-3) << c.name;
+    if (*c.logLine)
+        EXPECT_THAT(capture.lines(), testing::ElementsAre(c.logLine)) << c.name;
+    else
+        EXPECT_TRUE(capture.lines().empty()) << c.name;
+    EXPECT_TRUE(shield._collideInThisFrame);
+}
+
+Vec3 reflected(Vec3 u, Vec3 n) {
+    return (u - n * (2 * dot(u, n))) * 20;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ricochet,
+    testing::Values(
+        RicochetCase{"head-on", {20, 0, 0}, {-1, 0, 0}, {-20, 0, 0}, ""},
+        RicochetCase{"45 degrees", {14.142f, 0, 14.142f}, {-1, 0, 0}, {-14.142f, 0, 14.142f}, ""},
+        RicochetCase{"normal along the motion",
+                     {14.142f, 0, 14.142f},
+                     {1, 0, 0},
+                     {14.142f, 0, 14.142f},
+                     "X REFLECTION INVERT"},
+        RicochetCase{"x of 0.04 counts as 0",
+                     {12, 0, 16},
+                     {0.04f, 0, -0.999f},
+                     reflected({0.6f, 0, 0.8f}, {0.04f, 0, -0.999f}),
+                     ""},
+        RicochetCase{"x of 0.05 still counts as 0",
+                     {12, 0, 16},
+                     {0.05f, 0, -0.999f},
+                     reflected({0.6f, 0, 0.8f}, {0.05f, 0, -0.999f}),
+                     ""},
+        RicochetCase{"x of 0.06 counts as +1",
+                     {12, 0, 16},
+                     {0.06f, 0, -0.999f},
+                     reflected({-0.6f, 0, 0.8f}, {0.06f, 0, -0.999f}),
+                     "X REFLECTION INVERT"}));
+
+TEST_F(ShieldFixture, HandlesOneObstacleContactPerStepAndNoneOffItsLayers) {
+    Shield& shield = makeShield();
+    shield._lastVelocity = {20, 0, 0};
+    Object& enemy = world.createObject("Enemy");
+    enemy.setLayer(7);
+    shield._rigidBody->setVelocity({7, 0, 1});
+    shield.onCollisionEnter(contactWith(enemy, {-1, 0, 0}));
+    EXPECT_EQ(shield._rigidBody->velocity(), Vec3(7, 0, 1));  // left to the physics
+    shield.onCollisionEnter(contactWith(wall, {-1, 0, 0}));
+    shield.onCollisionEnter(contactWith(wall, {0, 0, -1}));
+    EXPECT_EQ(shield._rigidBody->velocity(), Vec3(-20, 0, 0));
+}
+
+TEST_F(ShieldFixture, MotionLawHoldsTheSpeedAndTheHeldShieldStill) {
+    struct Case {
+        Vec3 before, after;
+    };
+    const Case cases[] = {
+        {{7, 0, 0}, {20, 0, 0}},   // slowed by a body off the obstacle layers: restored
+        {{0, 0, 30}, {0, 0, 20}},  // too fast
+        {{0, 0, 20}, {0, 0, 20}},  // exactly the speed: left alone
+        {{1, 0, 0}, {1, 0, 0}},    // exactly 1: left alone too
+    };
+    Shield& flying = makeShield();
+    flying._curLifeTime = 100;
+    Shield& held = makeShield({5, 0, 0});
+    for (const Case& c : cases) {
+        flying._rigidBody->setVelocity(c.before);
+        held._rigidBody->setVelocity({3, 0, 0});
+        world.frame(0.02f);
+        EXPECT_EQ(flying._rigidBody->velocity(), c.after);
+        EXPECT_EQ(flying._lastVelocity, c.before);
+        EXPECT_EQ(held._rigidBody->velocity(), Vec3::zero());
+    }
+}
+
+TEST_F(ShieldFixture, ThrowLaunchesFromTheHandAtFlyHeightAndUnhooks) {
+    Object& hand = world.createObject("Hand");
+    hand.setPosition({1, 1.2f, 2});
+    Shield& shield = makeShield({1, 1.2f, 2});
+    shield.object().setParent(&hand);
+    world.frame(0.1f);
+    PlayerController::throwEvent->raise({1, 0, 0}, {3, 1.2f, 2}, true);
+    EXPECT_EQ(shield.object().parent(), nullptr);
+    EXPECT_EQ(shield.object().position(), Vec3(3, 0.75f, 2));
+    EXPECT_EQ(shield._rigidBody->velocity(), Vec3(20, 0, 0));
+    EXPECT_FALSE(shield._collider->isTrigger());
+    EXPECT_TRUE(shield._lastThrow);
+    EXPECT_FLOAT_EQ(shield._curLifeTime, world.time().now() + 3);
+    PlayerController::throwEvent->raise({0, 0, 1}, {0, 0, 0}, false);  // a later throw
+    EXPECT_EQ(shield._rigidBody->velocity(), Vec3(20, 0, 0));
+}
+
+TEST_F(ShieldFixture, LifetimeRulesRemoveTheShieldAtAContactOrOutOfView) {
+    world.time().time = 10;
+    Shield& late = makeShield();
+    late._curLifeTime = world.time().now() - 0.5f;  // thrown 3.5 s ago
+    late._lastVelocity = {20, 0, 0};
+    log::Capture capture;
+    late.onCollisionEnter(contactWith(wall, {-1, 0, 0}));
+    EXPECT_EQ(late._rigidBody->velocity(), Vec3(-20, 0, 0));  // bounces, then goes
+    EXPECT_TRUE(late.object().destroyed());
+
+    Shield& early = makeShield();
+    early._curLifeTime = world.time().now() + 2;  // left the view a second after its throw
+    early.onBecameInvisible();
+    EXPECT_FALSE(early.object().destroyed());
+    early.onBecameVisible();  // coming back does not save it
+    for (int i = 0; i < 150 && !early.object().destroyed(); ++i) world.frame(1.0f / 60);
+    EXPECT_TRUE(early.object().destroyed());
+    EXPECT_NEAR(early._curLifeTime, world.time().now(), 1.0f / 60 + 1e-4);
+
+    Shield& held = makeShield();
+    held.onBecameInvisible();  // a held shield out of view goes at once
+    EXPECT_TRUE(held.object().destroyed());
+    const auto lines = capture.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SHIELD DESREOT"), 3);
+    EXPECT_EQ(gameOvers, 0);  // none was the last throw
+}
+
+TEST_F(ShieldFixture, TheLastThrowEndingIsAGameOverUnlessSlowMotionRuns) {
+    Shield& last = makeShield();
+    last._lastThrow = true;
+    Zoom::isSlowMoActivated = true;
+    last.SelfDestroy();
+    EXPECT_EQ(gameOvers, 0);
+    Zoom::isSlowMoActivated = false;
+    last.SelfDestroy();
+    EXPECT_EQ(gameOvers, 1);
+}
+
+TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {
+    Shield& held = makeShield();
+    Shield& first = makeShield();
+    Shield& second = makeShield();
+    first._curLifeTime = second._curLifeTime = 100;
+    log::Capture capture;
+    GameManager::levelCompletedEvent->raise();
+    EXPECT_TRUE(held.object().destroyed() && first.object().destroyed() &&
+                second.object().destroyed());
+    const auto lines = capture.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SHIELD DESREOT"), 3);
+}
+
+// Pressed into a corner between two walls, the shield bounces off the wall whose origin is
+// nearest, and the next time it sticks off the other one.
+TEST(ShieldUnstick, BouncesOffTheNearestObstacleThenSkipsIt) {
+    World world;
+    world.addModule(std::make_unique<PhysicsWorld>(world));
+    auto wallAt = [&](const char* name, Vec3 at, Vec3 size) -> Object& {
+        Object& w = world.createObject(name);
+        w.setLayer(kObstacle);
+        w.setPosition(at);
+        w.addComponent<BoxCollider>().setSize(size);
+        return w;
+    };
+    wallAt("East", {1.0f, 0, 0.5f}, {1, 2, 4});   // face at x = 0.5, origin 1.12 away
+    wallAt("North", {0.4f, 0, 1.2f}, {4, 2, 1});  // face at z = 0.7, origin 1.27 away
+    Object& o = world.createObject("Shield");
+    o.setLayer(3);
+    o.setPosition({0.2f, 0, 0.4f});
+    auto& body = o.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    auto& capsule = o.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.3f);
+    capsule.setIsTrigger(true);
+    auto& shield = o.addComponent<Shield>();
+    shield._rigidBody = &body;
+    shield.capsuleCollider = &capsule;
+    shield._obstaclesLayers.value = 1 << kObstacle;
+    shield._curLifeTime = 100;
+    world.frame(0);
+
+    log::Capture capture;
+    body.setVelocity({0.5f, 0, 0});
+    world.frame(0.02f);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_THAT(capture.lines()[0],
+                testing::MatchesRegex("WALL STUCK \\(-1\\.00, -?0\\.00, -?0\\.00\\) NAME East "
+                                      "DOUBLE STUCK False"));
+    EXPECT_EQ(shield._lastStuckedCollider.get()->name(), "East");
+    EXPECT_NEAR(length(body.velocity()), 20, 1e-3);
+
+    capture.clear();
+    o.setPosition({0.2f, 0, 0.4f});  // pressed into the corner again
+    body.setVelocity({0, 0, 0.5f});
+    world.frame(0.02f);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_THAT(capture.lines()[0],
+                testing::MatchesRegex("WALL STUCK \\(-?0\\.00, -?0\\.00, -1\\.00\\) NAME North "
+                                      "DOUBLE STUCK True"));
+}
+
+}  // namespace

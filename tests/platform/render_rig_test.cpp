@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/render.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A main camera with a brain, the level's ordinary virtual camera (priority 10) and a zoom
+// camera (priority 0) that follows and looks at a target.
+class RenderRig : public testing::Test {
+protected:
+    RenderRig() {
+        mainObject.setTag("MainCamera");
+        ordinaryObject.setPosition({0, 10, -10});
+        ordinaryObject.setRotation(Quat::euler(45, 0, 0));
+        ordinary.fieldOfView = 60;
+        zoomObject.setPosition({3, 3, 3});
+        zoom.priority = 0;
+        zoom.fieldOfView = 30;
+        zoom.follow = &target;
+        zoom.lookAt = &target;
+        zoom.followOffset = {0, 2, -4};
+        target.setPosition({5, 0, 5});
+        world.frame(kFrame);
+    }
+
+    void frames(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kFrame) world.frame(kFrame);
+    }
+
+    World world;
+    Object& mainObject = world.createObject("Main Camera");
+    Camera& camera = mainObject.addComponent<Camera>();
+    CameraBrain& brain = mainObject.addComponent<CameraBrain>();
+    Object& ordinaryObject = world.createObject("Ordinary");
+    VirtualCamera& ordinary = ordinaryObject.addComponent<VirtualCamera>();
+    Object& zoomObject = world.createObject("Zoom");
+    VirtualCamera& zoom = zoomObject.addComponent<VirtualCamera>();
+    Object& target = world.createObject("Target");
+};
+
+TEST_F(RenderRig, TheFirstLiveCameraIsCutTo) {
+    EXPECT_EQ(brain.liveCamera(), &ordinary);
+    EXPECT_FALSE(brain.isBlending());
+    expectNear(mainObject.position(), {0, 10, -10});
+    EXPECT_EQ(mainObject.rotation(), Quat::euler(45, 0, 0));
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
+}
+
+TEST_F(RenderRig, HigherPriorityTakesOverWithABlendAndTheOrdinaryCameraReturnsAtZero) {
+    zoom.priority = 100;
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &zoom);
+    EXPECT_TRUE(brain.isBlending());
+    const Vec3 zoomPosition{5, 2, 1};  // target + offset
+    // One frame in: still near the ordinary camera.
+    EXPECT_GT(distance(mainObject.position(), zoomPosition), 5);
+
+    frames(0.2f);  // halfway through the 0.5 s blend
+    EXPECT_TRUE(brain.isBlending());
+    const float part = distance(mainObject.position(), Vec3{0, 10, -10}) /
+                       distance(Vec3{0, 10, -10}, zoomPosition);
+    EXPECT_NEAR(part, 0.5f, 0.01f);
+    EXPECT_GT(camera.fieldOfView, 30);
+    EXPECT_LT(camera.fieldOfView, 60);
+
+    frames(0.3f);
+    EXPECT_FALSE(brain.isBlending());
+    expectNear(mainObject.position(), zoomPosition);
+    EXPECT_EQ(mainObject.rotation(), zoomObject.rotation());
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 30);
+
+    zoom.priority = 0;
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &ordinary);
+    frames(0.55f);
+    EXPECT_FALSE(brain.isBlending());
+    expectNear(mainObject.position(), {0, 10, -10});
+    EXPECT_EQ(mainObject.rotation(), Quat::euler(45, 0, 0));
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
+}
+
+TEST_F(RenderRig, BlendsRunInRealTime) {
+    world.time().timeScale = 0.3f;
+    zoom.priority = 100;
+    frames(0.55f);
+    EXPECT_FALSE(brain.isBlending());
+    expectNear(mainObject.position(), {5, 2, 1});
+}
+
+TEST_F(RenderRig, ZeroBlendTimeCuts) {
+    brain.blendTime = 0;
+    zoom.priority = 100;
+    world.frame(kFrame);
+    EXPECT_FALSE(brain.isBlending());
+    expectNear(mainObject.position(), {5, 2, 1});
+}
+
+TEST_F(RenderRig, VirtualCamerasFollowAndLookAtTheirTargets) {
+    expectNear(zoomObject.position(), {5, 2, 1});
+    expectNear(zoomObject.forward(), normalize(Vec3{0, -2, 4}));
+
+    target.setPosition({-1, 1, 8});
+    world.frame(kFrame);
+    expectNear(zoomObject.position(), {-1, 3, 4});
+    expectNear(zoomObject.forward(), normalize(Vec3{0, -2, 4}));
+
+    // Look-at only: it stays where it is and turns.
+    zoom.follow = nullptr;
+    target.setPosition({-1, 3, 10});
+    world.frame(kFrame);
+    expectNear(zoomObject.position(), {-1, 3, 4});
+    expectNear(zoomObject.forward(), {0, 0, 1});
+
+    // Without targets (or once they are destroyed) the pose stays.
+    world.destroyImmediate(target);
+    zoomObject.setRotation(Quat::euler(0, 90, 0));
+    world.frame(kFrame);
+    expectNear(zoomObject.position(), {-1, 3, 4});
+    expectNear(zoomObject.forward(), {1, 0, 0});
+    expectNear(ordinaryObject.position(), {0, 10, -10});
+}
+
+TEST_F(RenderRig, DampingClosesTheGapOverTime) {
+    zoom.damping = 0.2f;
+    target.setPosition({5, 0, 15});  // wanted: (5, 2, 11), from (5, 2, 1)
+    world.frame(kFrame);
+    const float first = zoomObject.position().z;
+    EXPECT_GT(first, 1.5f);
+    EXPECT_LT(first, 10);
+    frames(2);
+    expectNear(zoomObject.position(), {5, 2, 11}, 1e-3f);
+}
+
+TEST_F(RenderRig, EqualPrioritiesGoToTheMostRecentlyEnabled) {
+    zoom.priority = 10;
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &zoom);  // enabled after the ordinary one
+
+    ordinary.setEnabled(false);
+    ordinary.setEnabled(true);
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &ordinary);
+    zoomObject.setActive(false);
+    zoomObject.setActive(true);
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &zoom);
+
+    // A disabled camera is never live, whatever its priority.
+    zoom.priority = 100;
+    zoom.setEnabled(false);
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), &ordinary);
+}
+
+TEST_F(RenderRig, WithNoVirtualCameraThePoseIsLeftAlone) {
+    ordinaryObject.setActive(false);
+    zoom.setEnabled(false);
+    mainObject.setPosition({7, 7, 7});
+    world.frame(kFrame);
+    EXPECT_EQ(brain.liveCamera(), nullptr);
+    expectNear(mainObject.position(), {7, 7, 7});
+    // The next live camera is blended to from where the camera was.
+    ordinaryObject.setActive(true);
+    world.frame(kFrame);
+    EXPECT_TRUE(brain.isBlending());
+}
+
+}  // namespace

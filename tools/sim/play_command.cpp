@@ -1,0 +1,285 @@
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "game/play/GameManager.h"
+#include "game/play/PlayerController.h"
+#include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
+#include "platform/app/headless_runner.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/physics/queries.h"
+#include "platform/render/camera.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "tools/sim/cli.h"
+
+namespace sim {
+
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+using Json = nlohmann::json;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kDegrees = 57.29578f;
+// How long a run waits, with nothing in flight and nothing left to throw, before it calls the
+// level undecided: long enough for a delayed completion or a fuse to play out.
+constexpr float kQuietSeconds = 2.5f;
+
+struct PlannedThrow {
+    float angle;
+    std::optional<float> at;
+};
+
+struct PlayOptions {
+    std::string level;
+    std::vector<PlannedThrow> throws;
+    float maxTime = 30;
+    std::string traceFile;
+    bool json = false;
+};
+
+std::optional<PlayOptions> parse(const Args& args, std::string& error) {
+    PlayOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (args[i] == "--json") {
+            o.json = true;
+        } else if (args[i] == "--throw") {
+            const auto text = value();
+            if (!text) return error = "--throw needs ANGLE[@T]", std::nullopt;
+            const auto at = text->find('@');
+            const auto angle = parseNumber<float>(text->substr(0, at));
+            std::optional<float> time;
+            if (at != std::string_view::npos) time = parseNumber<float>(text->substr(at + 1));
+            if (!angle || (at != std::string_view::npos && (!time || *time < 0)))
+                return error = "bad throw: " + std::string(*text), std::nullopt;
+            o.throws.push_back({*angle, time});
+        } else if (args[i] == "--max-time") {
+            const auto text = value();
+            const auto seconds = text ? parseNumber<float>(*text) : std::nullopt;
+            if (!seconds || *seconds <= 0) return error = "--max-time needs seconds", std::nullopt;
+            o.maxTime = *seconds;
+        } else if (args[i] == "--trace") {
+            const auto text = value();
+            if (!text) return error = "--trace needs a file", std::nullopt;
+            o.traceFile = *text;
+        } else if (o.level.empty() && !args[i].starts_with("--")) {
+            o.level = args[i];
+        } else {
+            return error = "unknown option: " + std::string(args[i]), std::nullopt;
+        }
+    }
+    if (o.level.empty()) return error = "play needs a LEVEL", std::nullopt;
+    return o;
+}
+
+float floorAngle(Vec3 direction) {
+    return std::atan2(direction.x, direction.z) * kDegrees;
+}
+
+float angleGap(float a, float b) {
+    const float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360 - d);
+}
+
+// Writes one JSON line per fixed step: the time and every shield's position and velocity.
+class StepTrace : public platform::WorldModule {
+public:
+    StepTrace(platform::World& world, const std::string& file) : world_(world), out_(file) {}
+    bool ok() const { return static_cast<bool>(out_); }
+    void reportContacts() override {
+        Json shields = Json::array();
+        for (Shield* shield : world_.findComponents<Shield>()) {
+            const Vec3 p = shield->object().position();
+            const Vec3 v = shield->_rigidBody ? shield->_rigidBody->velocity() : Vec3{};
+            shields.push_back({{"position", {p.x, p.y, p.z}}, {"velocity", {v.x, v.y, v.z}}});
+        }
+        out_ << Json{{"t", world_.time().time}, {"shields", shields}}.dump() << "\n";
+    }
+
+private:
+    platform::World& world_;
+    std::ofstream out_;
+};
+
+// Plays one level through the real input path: each throw is a press, a drag and a release at
+// a screen point whose camera ray makes the aim point the asked way.
+class PlayRun {
+public:
+    PlayRun(platform::World& world, const PlayOptions& options)
+        : world_(world), runner_(world, kFrame), options_(options) {}
+
+    void run() {
+        listenToOutcome();
+        const auto started = std::chrono::steady_clock::now();
+        while (world_.time().now() < options_.maxTime && !finished()) {
+            planNextThrow();
+            runner_.step();
+        }
+        wallSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    Json report(const std::vector<std::string>& log) const {
+        Json throws = Json::array();
+        for (const auto& t : made_) throws.push_back({{"asked", t.first}, {"used", t.second}});
+        const double gameTime = world_.time().now();
+        return {{"level", options_.level},
+                {"outcome", won_    ? "won"
+                            : lost_ ? "lost"
+                                    : "undecided"},
+                {"throws_left", ScoreHandler::curNumberOfThrows},
+                {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
+                {"game_time", gameTime},
+                {"sim_speed", wallSeconds_ > 0 ? gameTime / wallSeconds_ : 0.0},
+                {"throws", throws},
+                {"log", log}};
+    }
+
+private:
+    void listenToOutcome() {
+        if (GameManager::levelCompletedEvent)
+            GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
+        if (GameManager::gameOverEvent)
+            GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
+        if (PlayerController::throwEvent)
+            PlayerController::throwEvent->add(
+                [this](Vec3 direction, Vec3, bool) {
+                    if (awaitingThrow_) made_.back().second = floorAngle(direction);
+                    awaitingThrow_ = false;
+                },
+                token_);
+    }
+
+    bool shieldInFlight() {
+        for (Shield* shield : world_.findComponents<Shield>())
+            if (shield->_curLifeTime > 0) return true;
+        return false;
+    }
+
+    bool finished() {
+        if (won_ || lost_) return true;
+        const bool busy =
+            awaitingThrow_ || pressing_ || shieldInFlight() ||
+            (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) ||
+            (next_ < options_.throws.size() && ScoreHandler::curNumberOfThrows > 0);
+        if (busy) quietSince_ = world_.time().now();
+        return world_.time().now() - quietSince_ >= kQuietSeconds;
+    }
+
+    void planNextThrow() {
+        // The release has been fed once the runner is past its time.
+        if (pressing_ && runner_.elapsed() > releaseAt_ + 1e-9) pressing_ = false;
+        if (pressing_ || awaitingThrow_ || next_ >= options_.throws.size()) return;
+        const PlannedThrow& plan = options_.throws[next_];
+        const float now = world_.time().now();
+        const bool due = plan.at ? now >= *plan.at : !shieldInFlight();
+        if (!due || ScoreHandler::curNumberOfThrows < 1) return;
+        auto controllers = world_.findComponents<PlayerController>();
+        if (controllers.empty() || controllers[0]->_inputDisabled) return;
+        const auto pixel = aimPixel(*controllers[0], plan.angle);
+        if (!pixel) return;
+        ++next_;
+        made_.push_back({plan.angle, plan.angle});
+        pressing_ = true;
+        awaitingThrow_ = true;
+        // Down, a frame of drag, then the release.
+        const double t = runner_.elapsed();
+        auto& script = runner_.script();
+        script.add({t, platform::InputEvent::Kind::Down, *pixel});
+        script.add({t + kFrame, platform::InputEvent::Kind::Move, *pixel});
+        script.add({t + 2 * kFrame, platform::InputEvent::Kind::Up, *pixel});
+        releaseAt_ = t + 2 * kFrame;
+    }
+
+    // A screen point whose camera ray lands where the hero, aiming at it, faces `angle`.
+    std::optional<Vec2> aimPixel(const PlayerController& hero, float angle) {
+        platform::Camera* camera = platform::Camera::main(world_);
+        if (!camera) return std::nullopt;
+        const float radians = angle / kDegrees;
+        const Vec3 direction{std::sin(radians), 0, std::cos(radians)};
+        const Vec3 from = hero.object().position();
+        std::optional<Vec2> best;
+        float bestGap = 1e9f;
+        for (float reach : {2.0f, 1.5f, 3.0f, 1.0f, 4.0f, 6.0f}) {
+            const Vec3 target = from + direction * reach;
+            const Vec3 screenPoint = camera->worldToScreenPoint(target);
+            const Vec2 pixel{screenPoint.x, screenPoint.y};
+            platform::RaycastHit hit;
+            if (!platform::physics::raycast(world_, camera->screenPointToRay(pixel), hit, 1000))
+                continue;
+            const float gap = angleGap(floorAngle(hit.point - from), angle);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = pixel;
+            }
+            if (gap < 0.01f) break;
+        }
+        return best;
+    }
+
+    platform::World& world_;
+    platform::HeadlessRunner runner_;
+    const PlayOptions& options_;
+    std::shared_ptr<int> token_ = std::make_shared<int>();
+    std::vector<std::pair<float, float>> made_;
+    std::size_t next_ = 0;
+    bool won_ = false, lost_ = false;
+    bool pressing_ = false, awaitingThrow_ = false;
+    double releaseAt_ = 0;
+    float quietSince_ = 0;
+    double wallSeconds_ = 0;
+};
+
+}  // namespace
+
+int play(const platform::AppOptions& appOptions, const Args& args) {
+    std::string error;
+    const auto options = parse(args, error);
+    if (!options) return fail(error);
+
+    platform::log::Capture capture;
+    auto world = platform::createWorld(appOptions);
+    const int level = world->content().buildIndexOf(options->level);
+    if (level < 0) return fail("no level \"" + options->level + "\" in the build list");
+    if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
+    if (!world->scenes().loadSceneNow(level))
+        return fail("level \"" + options->level +
+                    "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back()));
+    if (!options->traceFile.empty()) {
+        auto& trace = world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
+        if (!trace.ok()) return fail("cannot write " + options->traceFile);
+    }
+
+    PlayRun run(*world, *options);
+    run.run();
+    const Json report = run.report(capture.lines());
+    if (options->json) {
+        std::cout << report.dump() << "\n";
+        return 0;
+    }
+    std::cout << "level " << options->level << "\n"
+              << "outcome " << report["outcome"].get<std::string>() << "\n"
+              << "throws_left " << report["throws_left"] << "\n"
+              << "enemies_left " << report["enemies_left"] << "\n"
+              << "game_time " << platform::toString(report["game_time"].get<float>()) << "\n"
+              << "sim_speed " << static_cast<int>(report["sim_speed"].get<double>()) << "x\n";
+    for (const auto& t : report["throws"])
+        std::cout << "throw asked " << t["asked"] << " used " << t["used"] << "\n";
+    std::cout << "log\n";
+    for (const auto& line : report["log"]) std::cout << "  " << line.get<std::string>() << "\n";
+    return 0;
+}
+
+}  // namespace sim
