@@ -2,7 +2,15 @@
 
 #include "game/aim/Zoom.h"
 #include "game/objects/AudioManager.h"
+#include "game/objects/Bomb.h"
+#include "game/objects/DamageableObject.h"
+#include "game/objects/DamageableProjectale.h"
+#include "game/objects/Enemy.h"
+#include "game/objects/Glass.h"
+#include "game/objects/InteractableObject.h"
+#include "game/objects/MovingWall.h"
 #include "game/objects/SurfaceHit.h"
+#include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -19,4 +27,12 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
+    registry.add<Enemy>("Enemy");
+    registry.add<InteractableObject>("InteractableObject");
+    registry.add<DamageableObject>("DamageableObject");
+    registry.add<Bomb>("Bomb");
+    registry.add<DamageableProjectale>("DamageableProjectale");
+    registry.add<Glass>("Glass");
+    registry.add<MovingWall>("MovingWall");
+    registry.add<WallButton>("WallButton");
 }

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 ./tools/setup.sh
 jobs=$(nproc)
 
+echo "== fuzz: save-file reader"
+./fuzz/run.sh 60
+
 for preset in ci asan; do
   echo "== ${preset}: build"
   cmake --preset "${preset}" >/dev/null

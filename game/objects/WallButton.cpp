@@ -9,7 +9,8 @@ constexpr float kPressDepth = 0.7f;
 }  // namespace
 
 void WallButton::onCollisionEnter(const platform::Collision& collision) {
-    const platform::Object* other = collision.transform ? collision.transform : collision.gameObject;
+    const platform::Object* other =
+        collision.transform ? collision.transform : collision.gameObject;
     if (!other || !_shieldLayer.contains(other->layer())) return;
     if (_relatedObject) _relatedObject->Activate();
     startRoutine(PressButton());
@@ -20,8 +21,7 @@ platform::Routine WallButton::PressButton() {
     const float end = world().time().now() + _activationTime;
     const float depth = _mesh ? kPressDepth * _mesh->mesh().bounds.size().z : 0;
     while (end > world().time().now()) {
-        if (_button)
-            _button->translate({0, 0, world().time().deltaTime * depth / _activationTime});
+        if (_button) _button->translate({0, 0, world().time().deltaTime * depth / _activationTime});
         co_await platform::endOfFrame();
     }
     if (_collider) _collider->setIsTrigger(true);

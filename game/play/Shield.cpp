@@ -2,13 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/aim/Zoom.h"
 #include "game/objects/Enemy.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
-#include "platform/core/format.h"
 #include "platform/anim/animator.h"
+#include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/queries.h"
@@ -200,7 +202,10 @@ void Shield::CheckLastTarget() {
     const float r = capsuleCollider ? capsuleCollider->radius() : 0;
     const Vec3 centre = position - n * r;
     const Vec3 side = cross(n, Vec3::up()) * r;
-    LookAhead rays[3] = {{centre}, {centre + side}, {centre + cross(n, Vec3::down()) * r}};
+    LookAhead rays[3];
+    rays[0].origin = centre;
+    rays[1].origin = centre + side;
+    rays[2].origin = centre + cross(n, Vec3::down()) * r;
     const int mask = _enemyLayer.value | _obstaclesLayers.value;
     std::vector<const LookAhead*> enemyHits, obstacleHits;
     for (LookAhead& ray : rays) {

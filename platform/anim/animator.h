@@ -49,7 +49,8 @@ public:
     Quat deltaRotation() const { return deltaRotation_; }
     Vec3 velocity() const { return velocity_; }
 
-    std::string_view currentStateName() const;  // empty without a controller
+    // During a crossfade the current state is the one being left. Empty without a controller.
+    std::string_view currentStateName() const;
     bool isInTransition() const { return fade_.has_value(); }
 
     // One animation update over `deltaTime` seconds of game time (the AnimationSystem's call).

@@ -40,7 +40,8 @@ std::unique_ptr<World> createWorld(const AppOptions& options) {
     world->addModule(std::make_unique<PhysicsWorld>(*world));
     AnimationSystem::of(*world);
     world->addModule(std::make_unique<RenderSystem>(*world));
-    world->addModule(std::make_unique<AudioSystem>(*world));
+    world->addModule(std::make_unique<AudioSystem>(
+        *world, options.soundDevice ? AudioOutput::Device : AudioOutput::Null));
     world->addModule(std::make_unique<Overlay>(*world));
     return world;
 }

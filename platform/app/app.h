@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;  // default: the platform's per-user folder
     std::uint64_t seed = 0x5eed;
     std::function<void(ComponentRegistry&)> registerComponents;  // the game's component types
+    bool soundDevice = true;  // false: mix into memory only (headless tools)
 };
 
 // Reads the content folder and registers the component types its scene data may name: the

@@ -197,12 +197,10 @@ std::unique_ptr<AudioBackend> openLoopback() {
 
 std::unique_ptr<AudioBackend> openAudioBackend(AudioOutput output) {
     if (output == AudioOutput::None) return makeSilentAudioBackend();
-    if (output == AudioOutput::Device) {
+    // Without a sound device the game plays on silently: the null output mixes into memory.
+    if (output == AudioOutput::Device)
         if (auto device = openDevice()) return device;
-        log::info("audio: no sound device, sound is off");
-    }
     if (auto loopback = openLoopback()) return loopback;
-    if (output == AudioOutput::Null) log::info("audio: OpenAL cannot mix, sound is off");
     return makeSilentAudioBackend();
 }
 

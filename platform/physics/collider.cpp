@@ -34,8 +34,8 @@ Bounds rotatedBox(Vec3 c, Quat r, Vec3 half) {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Object* o = &object(); o; o = o->parent())
-        for (Rigidbody* body : o->getComponents<Rigidbody>())
-            if (body->isActiveAndEnabled()) return body;
+        if (Rigidbody* body = o->getComponent<Rigidbody>(); body && body->isActiveAndEnabled())
+            return body;
     return nullptr;
 }
 

@@ -77,7 +77,6 @@ struct ColliderEntry : SimObject {
     ShapeData shape;
     btTransform inOwner = btTransform::getIdentity();  // shape frame in the body object's frame
     std::unique_ptr<btCollisionObject> object;         // own object: static colliders and triggers
-    int childIndex = -1;                               // in the body's compound shape
     std::uint64_t poseVersion = 0;
     Vec3 builtScale;
     bool dirty = true;

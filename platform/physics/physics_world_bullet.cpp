@@ -128,15 +128,11 @@ void PhysicsBackend::removeBody(Rigidbody& component) {
     takeOut(*b);
     component.velocity_ = toVec3(b->rigid->getLinearVelocity());
     component.angularVelocity_ = toVec3(b->rigid->getAngularVelocity());
-    for (ColliderEntry* c : b->solids) {
-        c->body = nullptr;
-        c->childIndex = -1;
-        markDirty(*c);
-    }
-    for (ColliderEntry* c : b->triggers) {
-        c->body = nullptr;
-        markDirty(*c);
-    }
+    for (const auto* list : {&b->solids, &b->triggers})
+        for (ColliderEntry* c : *list) {
+            c->body = nullptr;
+            markDirty(*c);
+        }
     component.entry_ = nullptr;
     std::erase_if(bodies_, [b](const auto& e) { return e.get() == b; });
 }
@@ -202,14 +198,11 @@ void PhysicsBackend::rebuildBody(BodyEntry& b) {
     if (b.solids.size() == 1) {
         // One collider: the body's frame sits on it, so the engine can sweep the bare shape.
         b.comOffset = b.solids.front()->inOwner;
-        b.solids.front()->childIndex = 0;
         shape = b.solids.front()->shape.shape.get();
     } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
-        for (std::size_t i = 0; i < b.solids.size(); ++i) {
-            b.compound->addChildShape(b.solids[i]->inOwner, b.solids[i]->shape.shape.get());
-            b.solids[i]->childIndex = int(i);
-        }
+        for (const ColliderEntry* c : b.solids)
+            b.compound->addChildShape(c->inOwner, c->shape.shape.get());
         shape = b.compound.get();
     }
     b.rigid->setCollisionShape(shape);
@@ -278,7 +271,6 @@ void PhysicsBackend::detachCollider(ColliderEntry& c) {
         dynamics_->removeCollisionObject(c.object.get());
         c.object.reset();
     }
-    c.childIndex = -1;
 }
 
 void PhysicsBackend::resolveCollider(ColliderEntry& c) {

@@ -110,16 +110,12 @@ TEST_F(AudioOutputNull, PlacedSoundsArePannedFromTheListenersPose) {
     EXPECT_NEAR(listen(*system).left, near / 10, near / 10 * 0.05f);
 }
 
-TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputWithOneLine) {
+TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputSilently) {
     log::Capture capture;
     World world;
     auto& system = world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::Device));
-    if (system.output() == AudioOutput::Device) {
-        EXPECT_TRUE(capture.lines().empty());
-    } else {
-        EXPECT_EQ(system.output(), AudioOutput::Null);
-        EXPECT_THAT(capture.lines(), testing::ElementsAre("audio: no sound device, sound is off"));
-    }
+    EXPECT_NE(system.output(), AudioOutput::None);  // a device, or the null output without one
+    EXPECT_TRUE(capture.lines().empty());
     auto& s = world.createObject("Speaker").addComponent<AudioSource>();
     s.setClip(sine(0.25f));
     s.play();

@@ -218,6 +218,22 @@ TEST_F(PhysicsBodies, DisablingTheObjectRemovesItsBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(b.object().position().x, 0.4f, 1e-4f);
 }
 
+TEST_F(PhysicsBodies, AMeshOnABodyCollidesAsItsHull) {
+    floor();
+    Object& crate = world.createObject("Crate");
+    crate.setPosition({0, 2, 0});
+    crate.setLocalScale({1, 2, 1});
+    std::vector<Vec3> corners;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) corners.push_back({x, y, z});
+    // Triangles matter only to a static mesh; a body takes the hull of the points.
+    crate.addComponent<MeshCollider>().setMesh(corners, {0, 1, 2});
+    crate.addComponent<Rigidbody>();
+    steps(150);
+    EXPECT_NEAR(crate.position().y, 1, 0.02f) << "rests on its scaled bottom face";
+}
+
 // Scene data with no object references to resolve.
 class PlainReader : public FieldReader {
 public:

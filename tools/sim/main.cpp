@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     platform::AppOptions options;
     options.content = REBOUND_DEFAULT_CONTENT;
     options.registerComponents = registerGameComponents;
+    options.soundDevice = false;  // headless: sound is mixed but never played
     std::size_t i = 0;
     for (; i < args.size() && args[i].starts_with("--"); ++i) {
         if (i + 1 >= args.size()) return sim::fail("missing value for " + std::string(args[i]));

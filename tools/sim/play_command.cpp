@@ -133,7 +133,8 @@ public:
 
     Json report(const std::vector<std::string>& log) const {
         Json throws = Json::array();
-        for (const auto& t : made_) throws.push_back({{"asked", t.first}, {"used", t.second}});
+        for (const auto& [asked, used] : made_)
+            throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
         const double gameTime = world_.time().now();
         return {{"level", options_.level},
                 {"outcome", won_    ? "won"
@@ -187,11 +188,11 @@ private:
         const bool due = plan.at ? now >= *plan.at : !shieldInFlight();
         if (!due || ScoreHandler::curNumberOfThrows < 1) return;
         auto controllers = world_.findComponents<PlayerController>();
-        if (controllers.empty() || controllers[0]->_inputDisabled) return;
+        if (controllers.empty() || !readyToThrow(*controllers[0])) return;
         const auto pixel = aimPixel(*controllers[0], plan.angle);
         if (!pixel) return;
         ++next_;
-        made_.push_back({plan.angle, plan.angle});
+        made_.push_back({plan.angle, std::nullopt});
         pressing_ = true;
         awaitingThrow_ = true;
         // Down, a frame of drag, then the release.
@@ -201,6 +202,12 @@ private:
         script.add({t + kFrame, platform::InputEvent::Kind::Move, *pixel});
         script.add({t + 2 * kFrame, platform::InputEvent::Kind::Up, *pixel});
         releaseAt_ = t + 2 * kFrame;
+    }
+
+    // A player can only start a throw once the hero has finished the one before.
+    static bool readyToThrow(const PlayerController& hero) {
+        return !hero._inputDisabled && !hero._aimActivated &&
+               !(hero._animation && hero._animation->IsThrow());
     }
 
     // A screen point whose camera ray lands where the hero, aiming at it, faces `angle`.
@@ -233,7 +240,7 @@ private:
     platform::HeadlessRunner runner_;
     const PlayOptions& options_;
     std::shared_ptr<int> token_ = std::make_shared<int>();
-    std::vector<std::pair<float, float>> made_;
+    std::vector<std::pair<float, std::optional<float>>> made_;
     std::size_t next_ = 0;
     bool won_ = false, lost_ = false;
     bool pressing_ = false, awaitingThrow_ = false;
@@ -276,7 +283,9 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
               << "game_time " << platform::toString(report["game_time"].get<float>()) << "\n"
               << "sim_speed " << static_cast<int>(report["sim_speed"].get<double>()) << "x\n";
     for (const auto& t : report["throws"])
-        std::cout << "throw asked " << t["asked"] << " used " << t["used"] << "\n";
+        std::cout << "throw asked " << platform::toString(t["asked"].get<float>()) << " used "
+                  << (t["used"].is_null() ? "none" : platform::toString(t["used"].get<float>()))
+                  << "\n";
     std::cout << "log\n";
     for (const auto& line : report["log"]) std::cout << "  " << line.get<std::string>() << "\n";
     return 0;

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/play/GameManager.h"
+#include "game/play/PlayerController.h"
+#include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/pointer_blocker.h"
+#include "platform/input/screen.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kObstacle = 6;
+
+// A hero at the origin with a hand, a line and a held-shield template, over a floor, seen by a
+// camera straight above.
+class Hero : public testing::Test {
+protected:
+    void SetUp() override {
+        screen().resize(540, 960);
+        world.addModule(std::make_unique<PhysicsWorld>(world));
+        world.createObject("Game").addComponent<GameManager>();
+        Object& camera = world.createObject("Camera");
+        camera.setTag("MainCamera");
+        camera.setPosition({0, 20, 0});
+        camera.setRotation(Quat::euler(90, 0, 0));
+        camera.addComponent<Camera>();
+        Object& floor = world.createObject("Floor");
+        floor.setPosition({0, -0.1f, 0});
+        floor.addComponent<BoxCollider>().setSize({100, 0.2f, 100});
+
+        Object& hero = world.createObject("Hero");
+        Object& hand = world.createObject("Hand", &hero);
+        hand.setLocalPosition({0.4f, 1, 0.3f});
+        Object& line = world.createObject("Line", &hero);
+        auto& renderer = line.addComponent<LineRenderer>();
+        renderer.setEnabled(false);
+        controller = &hero.addComponent<PlayerController>();
+        controller->_shieldPivotPoint = &hand;
+        controller->_modelTransform = &hero;  // the hero turns as a whole here
+        controller->_lineRenderer = &renderer;
+        controller->_aimLayers.value = 1 << kObstacle;
+        controller->listShield.push_back(shieldTemplate());
+        ScoreHandler::curNumberOfThrows = 4;
+        world.frame(0);
+    }
+    void TearDown() override {
+        GameManager::levelCompletedEvent.reset();
+        GameManager::gameOverEvent.reset();
+        GameManager::levelStart.reset();
+    }
+
+    std::shared_ptr<const Template> shieldTemplate() {
+        world.content().components().add<Shield>("Shield");
+        ObjectSpec spec;
+        spec.name = "Shield";
+        spec.components.push_back({world.content().components().find("Shield"), {}});
+        return std::make_shared<Template>("Shield", spec);
+    }
+
+    Object& wall(Vec3 at, Vec3 size) {
+        Object& w = world.createObject("Wall");
+        w.setLayer(kObstacle);
+        w.setPosition(at);
+        w.addComponent<BoxCollider>().setSize(size);
+        return w;
+    }
+
+    // The camera ray through the screen point above `floorPoint`.
+    Ray rayTo(Vec3 floorPoint) {
+        Camera* camera = Camera::main(world);
+        const Vec3 p = camera->worldToScreenPoint(floorPoint);
+        return camera->screenPointToRay({p.x, p.y});
+    }
+
+    World world;
+    PlayerController* controller = nullptr;
+};
+
+TEST_F(Hero, AimTargetsThePointerOnTheThrowingPlaneAndDrawsToTheFirstObstacle) {
+    wall({0, 0, 10.5f}, {4, 2, 1});  // face at z = 10
+    controller->Aim(rayTo({0, 0, 6}));
+    EXPECT_TRUE(controller->_lineRenderer->enabled());
+    EXPECT_NEAR(controller->_targetPoint.z, 6, 1e-3);
+    EXPECT_FLOAT_EQ(controller->_targetPoint.y, 0.2f);
+    EXPECT_NEAR(controller->throwDirection.z, 6, 1e-3);
+    EXPECT_FLOAT_EQ(controller->throwDirection.y, 0);
+    const auto& points = controller->_lineRenderer->positions();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(distance(points[0], points[1]), 10, 1e-3);
+    EXPECT_NEAR(controller->_lineMaterial->getVector("_mainTextureScale").x, 10, 1e-6);
+}
+
+// The side rays run one shield radius to each side of the central one; a side hit replaces the
+// central distance only when it is more than 1 nearer.
+struct SideCase {
+    float sideWallZ;
+    float lineLength;
+};
+
+class AimSideRays : public Hero, public testing::WithParamInterface<SideCase> {};
+
+TEST_P(AimSideRays, ShortenTheLineOnlyWhenMoreThanOneUnitNearer) {
+    controller->_aimRayOffset = 0.5f;
+    wall({0, 0, 10.5f}, {0.6f, 2, 1});                             // central: 10
+    wall({-0.55f, 0, GetParam().sideWallZ + 0.5f}, {0.3f, 2, 1});  // only a side ray's
+    controller->Aim(rayTo({0, 0, 6}));  // sets the direction the side offset follows
+    controller->Aim(rayTo({0, 0, 6}));
+    const auto& points = controller->_lineRenderer->positions();
+    EXPECT_NEAR(distance(points[0], points[1]), GetParam().lineLength, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AimSideRays,
+                         testing::Values(SideCase{9.5f, 10},  // 9.51 from the origin: not enough
+                                         SideCase{8.9f, std::sqrt(8.9f * 8.9f + 0.25f)}));
+
+TEST_F(Hero, TilingIsTheLineLengthToTheNearestHalf) {
+    for (const auto& [faceZ, tiling] : {std::pair{3.26f, 3.5f}, std::pair{3.74f, 3.5f},
+                                       std::pair{3.76f, 4.0f}}) {
+        Object& w = wall({0, 0, faceZ + 0.5f}, {4, 2, 1});
+        controller->Aim(rayTo({0, 0, 2}));
+        EXPECT_FLOAT_EQ(controller->_lineMaterial->getVector("_mainTextureScale").x, tiling);
+        world.destroyImmediate(w);
+    }
+}
+
+TEST_F(Hero, AimWithoutAHitOnlyShowsTheLine) {
+    controller->Aim({{0, 20, 0}, {0, 1, 0}});  // straight up: nothing there
+    EXPECT_TRUE(controller->_lineRenderer->enabled());
+    EXPECT_EQ(controller->_targetPoint, Vec3::zero());
+}
+
+TEST_F(Hero, TheLastThrowIsMarkedAndLeavesTheHandEmpty) {
+    std::vector<bool> lastFlags;
+    auto token = std::make_shared<int>();
+    PlayerController::throwEvent->add([&](Vec3, Vec3, bool last) { lastFlags.push_back(last); },
+                                      token);
+    ScoreHandler::curNumberOfThrows = 1;
+    controller->throwDirection = {0, 0, 5};
+    controller->Throw();
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 0);
+    EXPECT_THAT(lastFlags, testing::ElementsAre(true));
+    EXPECT_FALSE(controller->_shield);
+    controller->SpawnShield();
+    EXPECT_FALSE(controller->_shield);
+}
+
+TEST_F(Hero, TheShieldLeavesOnTheAimLineAsFarOutAsTheHand) {
+    Vec3 direction, launch;
+    auto token = std::make_shared<int>();
+    PlayerController::throwEvent->add(
+        [&](Vec3 d, Vec3 l, bool) {
+            direction = d;
+            launch = l;
+        },
+        token);
+    controller->throwDirection = {3, 0, 4};
+    controller->Throw();
+    EXPECT_EQ(direction, Vec3(0.6f, 0, 0.8f));
+    EXPECT_EQ(launch, Vec3(0.6f, 0, 0.8f) * 0.5f);  // the hand is 0.5 from the hero's axis
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 3);
+}
+
+TEST_F(Hero, APressOnTheInterfaceDoesNotAimButOneOnTheLevelDoes) {
+    Object& button = world.createObject("Button");
+    button.addComponent<PointerBlocker>().rect = {0, 0, 100, 100};
+    world.input().beginFrame();
+    world.input().pressMouse(0, {50, 50});
+    world.frame(1.0f / 60);
+    EXPECT_FALSE(controller->_aimActivated);
+
+    world.input().beginFrame();
+    world.input().releaseMouse(0, {50, 50});
+    world.frame(1.0f / 60);
+    world.input().beginFrame();
+    world.input().pressMouse(0, {270, 700});
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(controller->_aimActivated);
+    EXPECT_NE(controller->_targetPoint, Vec3::zero());  // aimed in the same frame
+}
+
+TEST_F(Hero, AReleaseBeforeAnyHitKeepsAiming) {
+    controller->_aimActivated = true;
+    world.input().beginFrame();
+    world.input().releaseMouse(0, {270, 700});
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(controller->_aimActivated);
+}
+
+TEST_F(Hero, AHeldShieldWaitsInTheHand) {
+    ASSERT_TRUE(controller->_shield);
+    EXPECT_EQ(controller->_shield->parent(), controller->_shieldPivotPoint.get());
+    EXPECT_EQ(controller->_shield->position(), Vec3(0.4f, 1, 0.3f));
+}
+
+}  // namespace
