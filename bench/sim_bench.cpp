@@ -1,0 +1,64 @@
+// Whole-game simulation speed: a level played headless, measured in game seconds per real
+// second (the "x_realtime" counter).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/GameComponents.h"
+#include "game/objects/Bomb.h"
+#include "game/play/GameManager.h"
+#include "platform/app/app.h"
+#include "platform/app/headless_runner.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr float kGameSeconds = 10;
+
+const std::filesystem::path& objectFixtures() {
+    static const std::filesystem::path folder =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures/objects";
+    return folder;
+}
+
+std::filesystem::path scratchFolder() {
+    return std::filesystem::temp_directory_path() / "rebound-sim-bench";
+}
+
+// Four bombs in a chain: the first is set off by hand, the rest by each other's blasts, which
+// kill three enemies (ragdolls) and throw forty debris pieces that then settle.
+void BM_BombChain(benchmark::State& state) {
+    platform::AppOptions options;
+    options.content = objectFixtures();
+    options.dataDir = scratchFolder();
+    options.registerComponents = registerGameComponents;
+    int ragdolls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = platform::createWorld(options);
+        const int level = world->content().buildIndexOf("ChainBench");
+        if (!world->scenes().loadSceneNow(0) || level < 0 || !world->scenes().loadSceneNow(level)) {
+            state.SkipWithError("the bench scene does not load");
+            return;
+        }
+        platform::HeadlessRunner runner(*world);
+        runner.step();
+        world->findComponents<Bomb>().front()->Activate();
+        state.ResumeTiming();
+        while (world->time().now() < kGameSeconds) runner.step();
+        state.PauseTiming();
+        ragdolls = 3 - (GameManager::current ? GameManager::current->EnemyCount() : 3);
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_realtime"] = benchmark::Counter(
+        kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ragdolls"] = ragdolls;
+}
+BENCHMARK(BM_BombChain)->Name("sim/bomb_chain")->Unit(benchmark::kMillisecond);
+
+}  // namespace

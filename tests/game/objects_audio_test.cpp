@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/objects/AudioManager.h"
+#include "game/objects/SurfaceHit.h"
+#include "platform/audio/audio_system.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<const AudioClip> clipOf(float seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 1000), 0);
+    return std::make_shared<const AudioClip>("beep", 1, 1000, std::move(samples));
+}
+
+class Sound : public testing::Test {
+protected:
+    void SetUp() override { world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None)); }
+    World world;
+};
+
+TEST_F(Sound, OneShotSoundsLiveForTheirClipWhateverThePitch) {
+    AudioSource* source =
+        AudioManager::PlayClipAtPosition(clipOf(0.5f), {1, 2, 3}, 0.8f, 10, 0.5f, nullptr);
+    Object& holder = source->object();
+    EXPECT_EQ(holder.name(), "One Shot Audio");
+    EXPECT_EQ(holder.position(), Vec3(1, 2, 3));
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->spatialBlend(), 1);
+    EXPECT_FLOAT_EQ(source->minDistance(), 10);
+    EXPECT_FLOAT_EQ(source->pitch(), 0.5f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+    Ref<Object> ref(&holder);
+    int frames = 0;
+    for (; ref && frames < 100; ++frames) world.frame(0.05f);
+    EXPECT_NEAR(frames * 0.05f, 0.5f, 0.06f);
+}
+
+TEST_F(Sound, TheFirstManagerStaysAndSilencesEffectsAtEachLoad) {
+    auto& first = world.createObject("Audio").addComponent<AudioManager>();
+    auto& second = world.createObject("Audio 2").addComponent<AudioManager>();
+    EXPECT_EQ(AudioManager::current.get(), &first);
+    EXPECT_TRUE(second.object().destroyed());
+    ASSERT_TRUE(first.SFXSource);
+    EXPECT_EQ(first.object().getComponents<AudioSource>().size(), 3u);
+
+    first.SFXSource->setClip(clipOf(5));
+    first.SFXSource->play();
+    world.sceneLoaded();
+    EXPECT_FALSE(first.SFXSource->isPlaying());
+}
+
+struct HitCase {
+    const char* name;
+    bool parentBody;
+    Vec3 velocity;  // of the parent body, or the relative velocity without one
+    bool sounds;
+};
+
+class SurfaceHits : public Sound, public testing::WithParamInterface<HitCase> {};
+
+TEST_P(SurfaceHits, SoundOnlyWhenStruckHardEnough) {
+    Object& floor = world.createObject("Floor");
+    auto& surface = floor.addComponent<SurfaceHit>();
+    surface._contactLayer.value = 1 << 11;
+    surface._contactSound = clipOf(0.2f);
+    Object& carrier = world.createObject("Carrier");
+    Object& piece = world.createObject("Piece", &carrier);
+    piece.setLayer(11);
+    Collision hit;
+    hit.gameObject = &piece;
+    hit.contacts.push_back({Vec3{}, Vec3{0, 1, 0}});
+    if (GetParam().parentBody) {
+        auto& body = carrier.addComponent<Rigidbody>();
+        body.setMass(2);
+        body.setVelocity(GetParam().velocity);
+    } else {
+        hit.relativeVelocity = GetParam().velocity;
+    }
+    surface.onCollisionEnter(hit);
+    const auto sounds = world.findComponents<AudioSource>().size();
+    EXPECT_EQ(sounds, GetParam().sounds ? 1u : 0u) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SurfaceHits,
+                         testing::Values(HitCase{"falling body: 2 x 3", true, {0, -3, 0}, true},
+                                         HitCase{"sliding body: 0", true, {3, 0, 0}, false},
+                                         HitCase{"speed exactly 1", false, {0, 0, 1}, true},
+                                         HitCase{"speed below 1", false, {0, 0, 0.99f}, false}));
+
+TEST_F(Sound, HitsOffTheContactLayersAreSilent) {
+    auto& surface = world.createObject("Floor").addComponent<SurfaceHit>();
+    surface._contactLayer.value = 1 << 11;
+    surface._contactSound = clipOf(0.2f);
+    Object& other = world.createObject("Other");
+    Collision hit;
+    hit.gameObject = &other;
+    hit.relativeVelocity = {0, 0, 10};
+    surface.onCollisionEnter(hit);
+    EXPECT_TRUE(world.findComponents<AudioSource>().empty());
+}
+
+}  // namespace

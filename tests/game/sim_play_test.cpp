@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "sim_run.h"
+
+namespace {
+
+using rebound_test::fixture;
+using rebound_test::runSim;
+
+// Thrown at 45 degrees down a corridor, the shield ricochets off both walls and is the last
+// throw, so its end loses the level.
+TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
+    const std::string trace =
+        (std::filesystem::temp_directory_path() / "rebound-corridor-trace.jsonl").string();
+    const auto run = runSim("--content " + fixture("ricochet") +
+                            " play Corridor --throw 45 --json --trace '" + trace + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto report = run.json();
+    ASSERT_FALSE(report.is_discarded()) << run.out;
+    EXPECT_EQ(report["level"], "Corridor");
+    EXPECT_EQ(report["outcome"], "lost");
+    EXPECT_EQ(report["throws_left"], 0);
+    ASSERT_EQ(report["throws"].size(), 1u);
+    EXPECT_NEAR(report["throws"][0]["used"].get<float>(), 45, 0.1);
+
+    std::ifstream lines(trace);
+    std::string line;
+    int bounces = 0;
+    float lastVx = 0;
+    while (std::getline(lines, line)) {
+        const auto step = nlohmann::json::parse(line);
+        for (const auto& shield : step["shields"]) {
+            const float vx = shield["velocity"][0];
+            if (std::abs(vx) < 1) continue;  // the one in the hand
+            EXPECT_NEAR(shield["position"][1].get<float>(), 0.75f, 1e-4);  // holds its height
+            const auto& v = shield["velocity"];
+            EXPECT_NEAR(std::hypot(v[0].get<float>(), v[2].get<float>()), 20, 1e-2);
+            if (lastVx != 0 && (vx > 0) != (lastVx > 0)) ++bounces;
+            lastVx = vx;
+        }
+    }
+    EXPECT_GE(bounces, 2);
+}
+
+TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwo) {
+    EXPECT_EQ(runSim("play").exitCode, 2);
+    EXPECT_EQ(runSim("play Nowhere").exitCode, 2);
+    EXPECT_EQ(runSim("play Classic_Level_1_1 --throw north").exitCode, 2);
+    EXPECT_EQ(runSim("levels --wat").exitCode, 2);
+}
+
+TEST(SimLevels, ListsTheLevelsWithTheirThrowBudgets) {
+    const auto run = runSim("levels --json");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto levels = run.json()["levels"];
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0]["name"], "Classic_Level_1_1");
+    EXPECT_EQ(levels[0]["build_index"], 2);
+    EXPECT_EQ(levels[0]["throws"], 3);
+    EXPECT_EQ(levels[0]["extra_throws"], 1);
+}
+
+}  // namespace

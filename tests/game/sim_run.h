@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+namespace rebound_test {
+
+struct SimRun {
+    int exitCode = -1;
+    std::string out;
+    nlohmann::json json() const { return nlohmann::json::parse(out, nullptr, false); }
+};
+
+// Runs rebound-sim with `arguments` (already quoted for the shell), in a fresh data folder.
+inline SimRun runSim(const std::string& arguments) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("rebound-sim-test-" + std::to_string(std::hash<std::string>{}(arguments)));
+    std::filesystem::remove_all(data);
+    const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() +
+                                "' " + arguments + " 2>/dev/null";
+    SimRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+inline std::string fixture(const std::string& name) {
+    return "'" + std::string(REBOUND_TEST_FIXTURES) + "/" + name + "'";
+}
+
+}  // namespace rebound_test
