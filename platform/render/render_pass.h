@@ -66,15 +66,6 @@ struct RenderTargetIdentifier {
     friend bool operator==(const RenderTargetIdentifier&, const RenderTargetIdentifier&) = default;
 };
 
-// The handle of a temporary texture, by the id of its name.
-struct RenderTargetHandle {
-    int id = -1;
-
-    void init(std::string_view name) { id = shaderPropertyToId(name); }
-    RenderTargetIdentifier identifier() const { return RenderTargetIdentifier::temporary(id); }
-    friend bool operator==(const RenderTargetHandle&, const RenderTargetHandle&) = default;
-};
-
 struct RenderCommand {
     enum class Kind { GetTemporaryRT, ReleaseTemporaryRT, SetGlobalFloat, SetGlobalTexture, Blit };
     Kind kind = Kind::Blit;

@@ -184,6 +184,33 @@ TEST_F(Hero, APressOnTheInterfaceDoesNotAimButOneOnTheLevelDoes) {
     EXPECT_NE(controller->_targetPoint, Vec3::zero());  // aimed in the same frame
 }
 
+TEST_F(Hero, OnlyTheFirstTouchAimsAndTheLiftThrows) {
+    Input& input = world.input();
+    input.beginFrame();
+    input.touchDown(7, {270, 700});
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(controller->_aimActivated);
+    input.beginFrame();
+    input.touchDown(8, {10, 10});  // a second finger is ignored
+    input.touchMove(7, {300, 720});
+    world.frame(1.0f / 60);
+    const Vec3 aimed = controller->_targetPoint;
+    EXPECT_NE(aimed, Vec3::zero());
+    input.beginFrame();
+    input.touchUp(7, {300, 720});
+    world.frame(1.0f / 60);
+    EXPECT_FALSE(controller->_aimActivated);
+}
+
+TEST_F(Hero, WithNoThrowsLeftATouchFallsBackToTheMouseRulesAndCannotAim) {
+    ScoreHandler::curNumberOfThrows = 0;
+    world.input().beginFrame();
+    world.input().touchDown(1, {270, 700});
+    world.input().pressMouse(0, {270, 700});
+    world.frame(1.0f / 60);
+    EXPECT_FALSE(controller->_aimActivated);
+}
+
 TEST_F(Hero, AReleaseBeforeAnyHitKeepsAiming) {
     controller->_aimActivated = true;
     world.input().beginFrame();

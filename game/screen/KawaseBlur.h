@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "game/screen/CustomRenderPass.h"
+#include "game/screen/KawaseBlurSettings.h"
+#include "platform/render/render_pass.h"
+
+// Adds the blur pass to every camera's rendering.
+class KawaseBlur : public platform::ScriptableRendererFeature {
+public:
+    KawaseBlurSettings settings;
+    std::unique_ptr<CustomRenderPass> scriptablePass;
+
+    bool read(const platform::Json& json, platform::Content& content,
+              std::string& error) override {
+        return settings.read(json, content, error);
+    }
+    void create() override;
+    void addRenderPasses(platform::ScriptableRenderer& renderer,
+                         platform::RenderingData& renderingData) override;
+};
