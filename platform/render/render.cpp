@@ -11,6 +11,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<MeshFilter>("MeshFilter");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<LineRenderer>("LineRenderer");
+    registry.add<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace platform

@@ -16,6 +16,25 @@ namespace {
 
 constexpr int kObstacle = 6;
 
+// A shield as the shield template makes it: a body, a capsule that starts as a trigger, and the
+// obstacle layer.
+Shield& makeShield(World& world, Vec3 at) {
+    Object& o = world.createObject("Shield");
+    o.setPosition(at);
+    o.setLayer(3);
+    auto& body = o.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    auto& capsule = o.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.3f);
+    capsule.setIsTrigger(true);
+    auto& shield = o.addComponent<Shield>();
+    shield._rigidBody = &body;
+    shield._collider = &capsule;
+    shield.capsuleCollider = &capsule;
+    shield._obstaclesLayers.value = 1 << kObstacle;
+    return shield;
+}
+
 // A shield on its own, with the events it hooks to, and a wall to touch.
 class ShieldFixture : public testing::Test {
 protected:
@@ -35,22 +54,7 @@ protected:
         Zoom::isSlowMoActivated = false;
     }
 
-    Shield& makeShield(Vec3 at = {}) {
-        Object& o = world.createObject("Shield");
-        o.setPosition(at);
-        o.setLayer(3);
-        auto& body = o.addComponent<Rigidbody>();
-        body.setUseGravity(false);
-        auto& capsule = o.addComponent<CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setIsTrigger(true);
-        auto& shield = o.addComponent<Shield>();
-        shield._rigidBody = &body;
-        shield._collider = &capsule;
-        shield.capsuleCollider = &capsule;
-        shield._obstaclesLayers.value = 1 << kObstacle;
-        return shield;
-    }
+    Shield& makeShield(Vec3 at = {}) { return ::makeShield(world, at); }
 
     Collision contactWith(Object& other, Vec3 normal) {
         Collision c;
@@ -241,18 +245,9 @@ TEST(ShieldUnstick, BouncesOffTheNearestObstacleThenSkipsIt) {
     };
     wallAt("East", {1.0f, 0, 0.5f}, {1, 2, 4});   // face at x = 0.5, origin 1.12 away
     wallAt("North", {0.4f, 0, 1.2f}, {4, 2, 1});  // face at z = 0.7, origin 1.27 away
-    Object& o = world.createObject("Shield");
-    o.setLayer(3);
-    o.setPosition({0.2f, 0, 0.4f});
-    auto& body = o.addComponent<Rigidbody>();
-    body.setUseGravity(false);
-    auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.setRadius(0.3f);
-    capsule.setIsTrigger(true);
-    auto& shield = o.addComponent<Shield>();
-    shield._rigidBody = &body;
-    shield.capsuleCollider = &capsule;
-    shield._obstaclesLayers.value = 1 << kObstacle;
+    Shield& shield = makeShield(world, {0.2f, 0, 0.4f});
+    Object& o = shield.object();
+    Rigidbody& body = *shield._rigidBody;
     shield._curLifeTime = 100;
     world.frame(0);
 
