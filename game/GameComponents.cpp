@@ -12,6 +12,9 @@
 #include "game/objects/SurfaceHit.h"
 #include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
+#include "game/progress/CheckDataFolder.h"
+#include "game/progress/LevelManager.h"
+#include "game/shop/CoinManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
@@ -27,6 +30,9 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
+    registry.add<LevelManager>("LevelManager");
+    registry.add<CheckDataFolder>("CheckDataFolder");
+    registry.add<Quarn::CoinManager>("CoinManager");
     registry.add<Enemy>("Enemy");
     registry.add<InteractableObject>("InteractableObject");
     registry.add<DamageableObject>("DamageableObject");

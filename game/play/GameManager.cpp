@@ -1,5 +1,7 @@
 #include "game/play/GameManager.h"
 
+#include "game/progress/SaveSystem.h"
+
 #include "platform/core/format.h"
 #include "platform/input/screen.h"
 #include "platform/scene/world.h"
@@ -73,6 +75,7 @@ void GameManager::onApplicationQuit() {
 
 void GameManager::update() {
     deltaTime += (world().time().unscaledDeltaTime - deltaTime) * 0.1f;
+    if (world().input().keyDown(platform::Key::D)) SaveSystem::DeleteSave();
 }
 
 GameManager::FrameTimeLabel GameManager::frameTimeLabel(int screenWidth, int screenHeight) const {

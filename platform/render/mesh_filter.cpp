@@ -1,5 +1,7 @@
 #include "platform/render/mesh_filter.h"
 
+#include "platform/render/mesh_file.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -32,6 +34,26 @@ bool FieldCodec<PrimitiveType>::read(const Json& j, FieldReader& r, PrimitiveTyp
         "\"plane\" or \"none\"");
 }
 
+bool FieldCodec<MeshSource>::read(const Json& j, FieldReader& r, MeshSource* out) {
+    PrimitiveType type{};
+    if (FieldCodec<PrimitiveType>::read(j, r, out ? &type : nullptr)) {
+        if (out) *out = {type, nullptr};
+        return true;
+    }
+    // Not a primitive: a mesh file of that name, if there is one. When there is none, the
+    // primitive's message stands, as it names the choices.
+    const std::string notPrimitive = r.error();
+    r.clearError();
+    std::shared_ptr<const Mesh> file;
+    if (FieldCodec<std::shared_ptr<const Mesh>>::read(j, r, out ? &file : nullptr)) {
+        if (out) *out = {PrimitiveType::None, std::move(file)};
+        return true;
+    }
+    const std::string why = r.error();
+    r.clearError();
+    return r.fail(why.starts_with("no meshes asset") ? notPrimitive : why);
+}
+
 Mesh makePrimitive(const PrimitiveShape& shape) {
     switch (shape.type) {
         case PrimitiveType::Box:
@@ -53,8 +75,7 @@ Mesh makePrimitive(const PrimitiveShape& shape) {
 }
 
 void MeshFilter::describe(Fields<MeshFilter>& f) {
-    f.property<PrimitiveType>(
-         "mesh", [](MeshFilter& m, PrimitiveType t) { m.setMeasure(&PrimitiveShape::type, t); })
+    f.property<MeshSource>("mesh", [](MeshFilter& m, MeshSource s) { m.setSource(std::move(s)); })
         .property<Vec3>("size",
                         [](MeshFilter& m, Vec3 v) { m.setMeasure(&PrimitiveShape::size, v); })
         .property<float>("radius",
@@ -68,11 +89,22 @@ const Mesh& MeshFilter::mesh() const {
 }
 
 std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
-    if (!mesh_) mesh_ = std::make_shared<const Mesh>(makePrimitive(shape_));
+    if (!mesh_) mesh_ = file_ ? file_ : std::make_shared<const Mesh>(makePrimitive(shape_));
     return mesh_;
 }
 
+void MeshFilter::setSource(MeshSource source) {
+    file_ = std::move(source.file);
+    if (file_) {
+        mesh_ = file_;
+        ++version_;
+    } else {
+        setMeasure(&PrimitiveShape::type, source.primitive);
+    }
+}
+
 void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
+    file_.reset();
     mesh_ = mesh ? std::move(mesh) : std::make_shared<const Mesh>();
     ++version_;
 }

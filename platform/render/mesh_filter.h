@@ -17,6 +17,16 @@ struct FieldCodec<PrimitiveType> {
     static bool read(const Json& j, FieldReader& r, PrimitiveType* out);
 };
 
+// What a MeshFilter's "mesh" names: a primitive, or else a mesh file (content/meshes/NAME.obj).
+struct MeshSource {
+    PrimitiveType primitive = PrimitiveType::None;
+    std::shared_ptr<const Mesh> file;  // null for a primitive
+};
+template <>
+struct FieldCodec<MeshSource> {
+    static bool read(const Json& j, FieldReader& r, MeshSource* out);
+};
+
 // A built-in shape and its measures. Which measures count depends on the type: box `size`,
 // plane `size` x and z, sphere and disc `radius`, capsule and cylinder `radius` and `height`
 // (upright along y).
@@ -30,7 +40,7 @@ struct PrimitiveShape {
 Mesh makePrimitive(const PrimitiveShape& shape);
 
 // Holds the mesh that its object's MeshRenderer draws: a built-in shape (built on first use
-// after a change) or a mesh made in code.
+// after a change), a mesh file or a mesh made in code.
 class MeshFilter : public Component {
 public:
     static void describe(Fields<MeshFilter>& f);
@@ -48,7 +58,10 @@ private:
     template <class V>
     void setMeasure(V PrimitiveShape::*measure, V value);
 
+    void setSource(MeshSource source);
+
     PrimitiveShape shape_;
+    std::shared_ptr<const Mesh> file_;          // a mesh file, which the shape does not change
     mutable std::shared_ptr<const Mesh> mesh_;  // null until built from shape_
     std::uint64_t version_ = 0;
 };

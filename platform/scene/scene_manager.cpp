@@ -60,6 +60,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
+    requested_.reset();  // a direct load replaces a pending request
     auto document = world_.content().loadScene(buildIndex);
     if (!document) return false;
     world_.replaceActiveScene(std::make_unique<Scene>(document->name, buildIndex));

@@ -85,12 +85,14 @@ void World::registerComponent(Component& component) {
 }
 
 void World::wake(Object& root) {
-    forEachObject(root, [this](Object& object) {
-        if (!object.activeInHierarchy()) return;
-        // Copy: awake may add components to the object.
-        auto components = object.components_;
+    // Held apart from the tree: an awake call may add components or destroy objects at once.
+    std::vector<std::shared_ptr<Object>> objects;
+    forEachObject(root, [&](Object& object) { objects.push_back(object.shared_from_this()); });
+    for (auto& object : objects) {
+        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        auto components = object->components_;
         for (auto& c : components) enable(*c);
-    });
+    }
 }
 
 void World::enable(Component& c) {

@@ -192,12 +192,14 @@ TEST_F(ShieldFixture, LifetimeRulesRemoveTheShieldAtAContactOrOutOfView) {
 
     Shield& early = makeShield();
     early._curLifeTime = world.time().now() + 2;  // left the view a second after its throw
+    const float lifeEnds = early._curLifeTime;
     early.onBecameInvisible();
     EXPECT_FALSE(early.object().destroyed());
     early.onBecameVisible();  // coming back does not save it
-    for (int i = 0; i < 150 && !early.object().destroyed(); ++i) world.frame(1.0f / 60);
-    EXPECT_TRUE(early.object().destroyed());
-    EXPECT_NEAR(early._curLifeTime, world.time().now(), 1.0f / 60 + 1e-4);
+    Ref<Object> earlyRef(&early.object());
+    for (int i = 0; i < 150 && earlyRef; ++i) world.frame(1.0f / 60);
+    EXPECT_FALSE(earlyRef);
+    EXPECT_NEAR(lifeEnds, world.time().now(), 1.0f / 60 + 1e-4);
 
     Shield& held = makeShield();
     held.onBecameInvisible();  // a held shield out of view goes at once

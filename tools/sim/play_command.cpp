@@ -9,6 +9,8 @@
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/progress/LevelManager.h"
+#include "game/shop/CoinManager.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -80,7 +82,6 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             return error = "unknown option: " + std::string(args[i]), std::nullopt;
         }
     }
-    if (o.level.empty()) return error = "play needs a LEVEL", std::nullopt;
     return o;
 }
 
@@ -126,9 +127,10 @@ public:
         while (world_.time().now() < options_.maxTime && !finished()) {
             planNextThrow();
             runner_.step();
+            if (won_) ++framesSinceWin_;
         }
-        wallSeconds_ =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                           .count();
     }
 
     Json report(const std::vector<std::string>& log) const {
@@ -136,12 +138,14 @@ public:
         for (const auto& [asked, used] : made_)
             throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
         const double gameTime = world_.time().now();
-        return {{"level", options_.level},
-                {"outcome", won_    ? "won"
-                            : lost_ ? "lost"
-                                    : "undecided"},
+        const auto* wallet = Quarn::CoinManager::Instance.get();
+        return {{"level", world_.activeScene().name()},
+                {"levels_played", played_},
+                {"outcome", won_ ? "won" : lost_ ? "lost" : "undecided"},
                 {"throws_left", ScoreHandler::curNumberOfThrows},
                 {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
+                {"stars", stars_ ? Json(*stars_) : Json()},
+                {"coins", wallet ? wallet->Coins() : 0},
                 {"game_time", gameTime},
                 {"sim_speed", wallSeconds_ > 0 ? gameTime / wallSeconds_ : 0.0},
                 {"throws", throws},
@@ -154,6 +158,12 @@ private:
             GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
         if (GameManager::gameOverEvent)
             GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
+        listenToThrows();
+    }
+
+    // Each level's hero makes its own throw event.
+    void listenToThrows() {
+        played_.push_back(world_.activeScene().name());
         if (PlayerController::throwEvent)
             PlayerController::throwEvent->add(
                 [this](Vec3 direction, Vec3, bool) {
@@ -163,6 +173,30 @@ private:
                 token_);
     }
 
+    // After a win the catalogue records the stars a frame later; with throws still to make, the
+    // run goes on into the next level as the next-level button does.
+    bool afterWin() {
+        const bool recorded = framesSinceWin_ >= 2;
+        if (!recorded) return false;
+        if (!stars_ && LevelManager::currentLevel) stars_ = LevelManager::currentLevel->result;
+        if (next_ >= options_.throws.size() || !LevelManager::current) return true;
+        if (!advancing_) {
+            advancing_ = true;
+            scoreBefore_ = ScoreHandler::current;
+            LevelManager::ActivateNextLevel();
+            return false;
+        }
+        // The next level has loaded once it has a score handler of its own.
+        if (ScoreHandler::current && ScoreHandler::current.get() != scoreBefore_.get()) {
+            advancing_ = won_ = false;
+            framesSinceWin_ = 0;
+            stars_.reset();
+            quietSince_ = world_.time().now();
+            listenToThrows();
+        }
+        return false;
+    }
+
     bool shieldInFlight() {
         for (Shield* shield : world_.findComponents<Shield>())
             if (shield->_curLifeTime > 0) return true;
@@ -170,7 +204,8 @@ private:
     }
 
     bool finished() {
-        if (won_ || lost_) return true;
+        if (lost_) return true;
+        if (won_) return afterWin();
         const bool busy =
             awaitingThrow_ || pressing_ || shieldInFlight() ||
             (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) ||
@@ -242,7 +277,11 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::vector<std::pair<float, std::optional<float>>> made_;
     std::size_t next_ = 0;
-    bool won_ = false, lost_ = false;
+    std::vector<std::string> played_;
+    bool won_ = false, lost_ = false, advancing_ = false;
+    int framesSinceWin_ = 0;
+    std::optional<int> stars_;
+    platform::Ref<ScoreHandler> scoreBefore_;
     bool pressing_ = false, awaitingThrow_ = false;
     double releaseAt_ = 0;
     float quietSince_ = 0;
@@ -258,11 +297,20 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
 
     platform::log::Capture capture;
     auto world = platform::createWorld(appOptions);
-    const int level = world->content().buildIndexOf(options->level);
-    if (level < 0) return fail("no level \"" + options->level + "\" in the build list");
     if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
+    // Without a LEVEL the start-up scene goes on to the level to resume, as a player's start
+    // does; with one, the level opens as the level-select buttons open it.
+    const std::string levelName =
+        options->level.empty()
+            ? (LevelManager::currentLevel ? LevelManager::currentLevel->levelName : "")
+            : options->level;
+    const int level = world->content().buildIndexOf(levelName);
+    if (level < 0) return fail("no level \"" + levelName + "\" in the build list");
+    for (const auto& entry : LevelManager::Levels())
+        if (LevelManager::current && entry->levelName == levelName)
+            LevelManager::currentLevel = LevelManager::nextLevel = entry;
     if (!world->scenes().loadSceneNow(level))
-        return fail("level \"" + options->level +
+        return fail("level \"" + levelName +
                     "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back()));
     if (!options->traceFile.empty()) {
         auto& trace = world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
@@ -276,11 +324,13 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
         std::cout << report.dump() << "\n";
         return 0;
     }
-    std::cout << "level " << options->level << "\n"
+    std::cout << "level " << report["level"].get<std::string>() << "\n"
               << "outcome " << report["outcome"].get<std::string>() << "\n"
               << "throws_left " << report["throws_left"] << "\n"
               << "enemies_left " << report["enemies_left"] << "\n"
               << "game_time " << platform::toString(report["game_time"].get<float>()) << "\n"
+              << "stars " << (report["stars"].is_null() ? "none" : report["stars"].dump()) << "\n"
+              << "coins " << report["coins"] << "\n"
               << "sim_speed " << static_cast<int>(report["sim_speed"].get<double>()) << "x\n";
     for (const auto& t : report["throws"])
         std::cout << "throw asked " << platform::toString(t["asked"].get<float>()) << " used "

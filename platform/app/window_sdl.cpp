@@ -1,0 +1,103 @@
+#include "platform/app/window_sdl.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+struct Window::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+namespace {
+
+void requestContext(bool es) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene draws into a target of its own; the window only receives the finished image.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    // One press per touch: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window);
+    w->handles_ = std::make_unique<Handles>();
+    Handles& h = *w->handles_;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    for (const bool es : {true, false}) {
+        requestContext(es);
+        h.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (!h.window) continue;
+        h.context = SDL_GL_CreateContext(h.window);
+        if (h.context) {
+            w->es_ = es;
+            break;
+        }
+        SDL_DestroyWindow(h.window);
+        h.window = nullptr;
+    }
+    if (!h.context) {
+        error = std::string("no OpenGL ES 3.0 or OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(h.window, h.context);
+    // Adaptive sync first, then plain; a display without either runs unsynchronised.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+Window::~Window() {
+    if (!handles_) return;
+    if (handles_->context) SDL_GL_DeleteContext(handles_->context);
+    if (handles_->window) SDL_DestroyWindow(handles_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+    return h;
+}
+
+int Window::pointWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(handles_->window, &w, &h);
+    return w;
+}
+
+int Window::pointHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(handles_->window, &w, &h);
+    return h;
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(handles_->window);
+}
+
+}  // namespace platform

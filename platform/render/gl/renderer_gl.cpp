@@ -1,0 +1,449 @@
+#include <chrono>
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_internal.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/scene/content.h"
+#include "platform/scene/world.h"
+#include "platform/ui/font.h"
+#include "platform/ui/overlay.h"
+
+namespace platform {
+
+namespace {
+
+using gl::Program;
+
+constexpr int kMeshCollectInterval = 120;  // frames between drops of unused mesh buffers
+const Color kTextShadow{0, 0, 0, 0.55f};
+
+// The inverse transpose of the model matrix's upper 3 x 3, for normals under any scale.
+void normalMatrix(const Mat4& model, float (&out)[9]) {
+    const Mat4 inv = model.inverse();
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) out[col * 3 + row] = inv.at(col, row);
+}
+
+Color lighten(Color c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, 1};
+}
+
+Vec3 rgb(Color c, float scale = 1) {
+    return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+void setBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    gl::Programs programs;
+    gl::MeshCache meshes;
+    gl::StreamBuffer geometry;
+    gl::StreamBuffer overlayGeometry;
+    gl::TextureCache textures;
+    gl::ShadowMap shadowMap;
+    gl::RenderTarget cameraTarget;
+    std::map<int, std::unique_ptr<gl::RenderTarget>> temporaries;
+    gl::GlyphTextures glyphs;
+    GLuint emptyVao = 0;
+    std::unique_ptr<RenderPipeline> pipeline;
+    std::unique_ptr<Font> font;
+    ShaderGlobals globals;
+    std::string description;
+    int frames = 0;
+    bool cameraResolved = false;  // the camera texture holds what was drawn so far
+
+    explicit Impl(Content& content) : textures(content.root() / "textures") {}
+    ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
+
+    void drawFrame(const DrawList& list, World& world, int width, int height);
+    void drawShadowMap(const DrawList& list);
+    void drawCamera(const DrawList& list, const CameraDraw& view);
+    void drawSky(const CameraDraw& view);
+    void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
+    void drawDebugLines(const DrawList& list, const CameraDraw& view);
+    void runPasses(const CameraDraw& view, std::size_t& next, int upToEvent);
+    void execute(const RenderCommand& command);
+    void blit(const RenderCommand& command);
+    void drawOverlay(World& world, int width, int height);
+
+    GLuint textureFor(const std::string& name);
+    GLuint targetTexture(RenderTargetIdentifier id, int& width, int& height);
+    void bindCameraTarget();
+};
+
+GLuint GlRenderer::Impl::targetTexture(RenderTargetIdentifier id, int& width, int& height) {
+    if (id.kind == RenderTargetIdentifier::Kind::CameraTarget) {
+        if (!cameraResolved) {
+            cameraTarget.resolve();
+            cameraResolved = true;
+        }
+        width = cameraTarget.width();
+        height = cameraTarget.height();
+        return cameraTarget.texture();
+    }
+    auto it = temporaries.find(id.nameId);
+    if (id.kind != RenderTargetIdentifier::Kind::Temporary || it == temporaries.end()) return 0;
+    width = it->second->width();
+    height = it->second->height();
+    return it->second->texture();
+}
+
+GLuint GlRenderer::Impl::textureFor(const std::string& name) {
+    if (name.empty()) return textures.white();
+    // A global texture (a render pass's result) goes before a file of the same name.
+    if (const RenderTargetIdentifier id = globals.texture(name);
+        id.kind != RenderTargetIdentifier::Kind::None) {
+        int w = 0, h = 0;
+        if (const GLuint t = targetTexture(id, w, h)) return t;
+    }
+    return textures.get(name);
+}
+
+void GlRenderer::Impl::bindCameraTarget() {
+    cameraTarget.bindForDrawing();
+}
+
+void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, int height) {
+    if (++frames % kMeshCollectInterval == 0) meshes.collect();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
+    if (list.shadow.enabled) drawShadowMap(list);
+    for (const CameraDraw& view : list.cameras) drawCamera(list, view);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (list.cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        if (!cameraResolved) cameraTarget.resolve();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, cameraTarget.width(), cameraTarget.height(), 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    drawOverlay(world, width, height);
+}
+
+void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
+    const LightSettings& light = pipeline->settings.light;
+    shadowMap.ensure(light.shadowMapSize);
+    shadowMap.bindForDrawing();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Flat floors cast nothing but take shadow; slope bias keeps lit faces clean.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);
+    const Program& p = *programs.depth;
+    p.use();
+    p.set("uLightViewProjection", list.shadow.lightViewProjection);
+    for (const DrawItem& caster : list.shadow.casters) {
+        p.set("uModel", caster.model);
+        const GLsizei count = meshes.bind(caster.mesh);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view) {
+    cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
+    cameraResolved = false;
+    bindCameraTarget();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawSky(view);
+    geometry.upload(view.geometry);
+
+    std::size_t next = 0;
+    runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& item : view.opaque) drawItem(list, view, item);
+    runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingTransparents));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : view.transparent) drawItem(list, view, item);
+    glDepthMask(GL_TRUE);
+    runPasses(view, next, static_cast<int>(RenderPassEvent::AfterRendering) - 1);
+
+    drawDebugLines(list, view);
+    runPasses(view, next, std::numeric_limits<int>::max());
+}
+
+void GlRenderer::Impl::drawSky(const CameraDraw& view) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    const Program& p = *programs.sky;
+    p.use();
+    p.set("uBottom", view.background);
+    p.set("uTop", lighten(view.background, pipeline->settings.skyGradient));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::drawItem(const DrawList& list, const CameraDraw& view,
+                                const DrawItem& item) {
+    const Material& material = *item.material;
+    setBlend(material.blendMode());
+    const Mat4 viewProjection = view.projection * view.view;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(material.texture()));
+
+    if (!item.mesh) {
+        glDisable(GL_CULL_FACE);  // strips and sprites show both sides
+        const Program& p = *programs.geometry;
+        p.use();
+        p.setInt("uMainTex", 0);
+        p.set("uViewProjection", viewProjection);
+        geometry.bind();
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first),
+                     static_cast<GLsizei>(item.count));
+        glEnable(GL_CULL_FACE);
+        return;
+    }
+
+    const bool lit = material.shader() != "unlit";
+    const Program& p = lit ? *programs.lit : *programs.unlit;
+    p.use();
+    p.setInt("uMainTex", 0);
+    p.set("uViewProjection", viewProjection);
+    p.set("uModel", item.model);
+    float normals[9];
+    normalMatrix(item.model, normals);
+    p.setMat3("uNormalMatrix", normals);
+    p.set("uColor", material.color());
+    const Vec4 scale = material.getVector("_mainTextureScale");
+    p.set("uMainTexScale", Vec2{scale.x, scale.y});
+    if (lit) {
+        const RenderSettings& s = pipeline->settings;
+        p.set("uLightDirection", list.lightDirection);
+        p.set("uLightColor", rgb(s.light.color, s.light.intensity));
+        p.set("uAmbientSky", rgb(s.ambientSky));
+        p.set("uAmbientGround", rgb(s.ambientGround));
+        p.set("uCameraPosition", view.position);
+        p.set("uShadowsOn", list.shadow.enabled ? 1.0f : 0.0f);
+        p.set("uShadowStrength", s.light.shadowStrength);
+        p.set("uLightViewProjection", list.shadow.lightViewProjection);
+        p.set("uShadowTexel", shadowMap.size() > 0 ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+        p.setInt("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    const GLsizei count = meshes.bind(item.mesh);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& view) {
+    if (list.debugLines.empty()) return;
+    // Over everything, so rays inside walls still show.
+    glDisable(GL_DEPTH_TEST);
+    setBlend(BlendMode::Opaque);
+    const Program& p = *programs.geometry;
+    p.use();
+    p.set("uViewProjection", view.projection * view.view);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.white());
+    p.setInt("uMainTex", 0);
+    overlayGeometry.upload(list.debugLines);
+    overlayGeometry.bind();
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.debugLines.size()));
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::runPasses(const CameraDraw& view, std::size_t& next, int upToEvent) {
+    bool ran = false;
+    for (; next < view.passes.size() && static_cast<int>(view.passes[next].event) <= upToEvent;
+         ++next) {
+        for (const RenderCommand& command : view.passes[next].commands) execute(command);
+        ran = true;
+    }
+    if (!ran) return;
+    bindCameraTarget();
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::execute(const RenderCommand& command) {
+    switch (command.kind) {
+        case RenderCommand::Kind::GetTemporaryRT: {
+            auto& target = temporaries[command.nameId];
+            if (!target) target = std::make_unique<gl::RenderTarget>();
+            const RenderTextureDescriptor& d = command.descriptor;
+            target->ensure(std::max(1, d.width), std::max(1, d.height), d.depthBufferBits > 0, 1,
+                           d.filterMode == FilterMode::Bilinear);
+            break;
+        }
+        case RenderCommand::Kind::ReleaseTemporaryRT:
+            break;  // kept for the next frame: the pipeline owns the textures' life
+        case RenderCommand::Kind::SetGlobalFloat:
+        case RenderCommand::Kind::SetGlobalTexture:
+            globals.apply(command);
+            break;
+        case RenderCommand::Kind::Blit:
+            blit(command);
+            break;
+    }
+}
+
+void GlRenderer::Impl::blit(const RenderCommand& command) {
+    int sourceWidth = 0, sourceHeight = 0;
+    const GLuint source = targetTexture(command.source, sourceWidth, sourceHeight);
+    if (!source) return;
+    if (command.destination.kind == RenderTargetIdentifier::Kind::CameraTarget) {
+        bindCameraTarget();
+        cameraResolved = false;
+    } else if (auto it = temporaries.find(command.destination.nameId);
+               it != temporaries.end() &&
+               command.destination.kind == RenderTargetIdentifier::Kind::Temporary) {
+        it->second->bindForDrawing();
+    } else {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const Material* material = command.material.get();
+    const Program& p = material && material->shader() == "blur" ? *programs.blur : *programs.copy;
+    p.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    p.setInt("_MainTex", 0);
+    p.set("_MainTex_TexelSize", Vec4{1.0f / static_cast<float>(sourceWidth),
+                                     1.0f / static_cast<float>(sourceHeight),
+                                     static_cast<float>(sourceWidth),
+                                     static_cast<float>(sourceHeight)});
+    for (const auto& [id, value] : globals.floats()) p.set(shaderPropertyName(id), value);
+    if (material) {
+        for (const auto& [name, value] : material->floats()) p.set(name, value);
+        for (const auto& [name, value] : material->vectors()) p.set(name, value);
+    }
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::drawOverlay(World& world, int width, int height) {
+    auto* overlay = world.module<Overlay>();
+    if (!font || !overlay || overlay->labels().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    setBlend(BlendMode::Transparent);
+    const Program& p = *programs.text;
+    p.use();
+    p.set("uScreenSize", Vec2{static_cast<float>(width), static_cast<float>(height)});
+    p.setInt("uMainTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // One batch per font size: each label twice, a soft shadow under the text.
+    std::map<int, std::vector<DrawVertex>> batches;
+    for (const OverlayLabel& label : overlay->labels()) {
+        const int size = std::max(4, label.fontSize);
+        auto& vertices = batches[size];
+        const float offset = std::max(1.0f, static_cast<float>(size) / 14.0f);
+        for (const bool shadow : {true, false}) {
+            const Vec2 at{label.rect.x + (shadow ? offset : 0), label.rect.y + (shadow ? offset : 0)};
+            Color c = shadow ? kTextShadow : label.color;
+            if (shadow) c.a *= label.color.a;
+            for (const GlyphQuad& q : font->layout(label.text, size, at)) {
+                const float x0 = q.screen.x, y0 = q.screen.y;
+                const float x1 = q.screen.xMax(), y1 = q.screen.yMax();
+                const DrawVertex corners[4] = {{{x0, y0, 0}, {q.uvMin.x, q.uvMin.y}, c},
+                                               {{x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, c},
+                                               {{x1, y1, 0}, {q.uvMax.x, q.uvMax.y}, c},
+                                               {{x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, c}};
+                for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[k]);
+            }
+        }
+    }
+    for (const auto& [size, vertices] : batches) {
+        if (vertices.empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, glyphs.get(font->atlas(size)));
+        overlayGeometry.upload(vertices);
+        overlayGeometry.bind();
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+    setBlend(BlendMode::Opaque);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Content& content, bool openGlEs,
+                                               std::string& error) {
+    auto impl = std::make_unique<Impl>(content);
+    if (!impl->programs.build(openGlEs ? gl::Dialect::Es300 : gl::Dialect::Core330, error))
+        return nullptr;
+    glGenVertexArrays(1, &impl->emptyVao);
+    impl->pipeline = RenderPipeline::load(content);
+    impl->font = Font::loadDefault(content.root());
+    if (!impl->font) log::warning("no DejaVu Sans font found: the overlay shows no text");
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "?");
+    };
+    impl->description = text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+RenderPipeline& GlRenderer::pipeline() {
+    return *impl_->pipeline;
+}
+
+std::string GlRenderer::description() const {
+    return impl_->description;
+}
+
+double GlRenderer::draw(World& world, int width, int height) {
+    const auto started = std::chrono::steady_clock::now();
+    const DrawList list = buildDrawList(world, *impl_->pipeline);
+    const double planned =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    impl_->drawFrame(list, world, width, height);
+    return planned;
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return pixels;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/mesh.h"
+#include "platform/scene/assets.h"
+
+namespace platform {
+
+// Mesh files are Wavefront OBJ as ordinary modelling tools write them: right-handed, y up, faces
+// wound counter-clockwise seen from the front. Read are "v x y z", "vt u v", "vn x y z" and
+// "f" with one to three indices per corner (v, v/vt, v//vn, v/vt/vn; negative ones count back);
+// polygons are split into fans, other lines are skipped. The loader mirrors z into the game's
+// left-handed frame, so a model keeps its look and faces stay outward. Faces without normals are
+// shaded flat, one normal per face, which suits the low-poly look.
+std::optional<Mesh> readObj(std::istream& in, std::string& error);
+
+// Scene data names mesh files by name: content/meshes/NAME.obj.
+template <>
+struct AssetTraits<Mesh> {
+    static constexpr const char* folder = "meshes";
+    static constexpr const char* extension = ".obj";
+    static std::shared_ptr<const Mesh> load(const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace platform
