@@ -58,8 +58,7 @@ void arena60s(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(arena60s)->Name("sim/arena_60s")->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -19,6 +19,7 @@
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/screen/KawaseBlur.h"
 #include "platform/scene/component_registry.h"
 
 void registerGameComponents(platform::ComponentRegistry& registry) {
@@ -41,4 +42,5 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<Glass>("Glass");
     registry.add<MovingWall>("MovingWall");
     registry.add<WallButton>("WallButton");
+    platform::rendererFeatures().add<KawaseBlur>("KawaseBlur");
 }

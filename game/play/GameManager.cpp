@@ -1,7 +1,6 @@
 #include "game/play/GameManager.h"
 
 #include "game/progress/SaveSystem.h"
-
 #include "platform/core/format.h"
 #include "platform/input/screen.h"
 #include "platform/scene/world.h"

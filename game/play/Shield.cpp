@@ -64,9 +64,9 @@ void interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float 
     const bool intersect = gap <= shieldRadius + enemyRadius;
     if (intersect) Zoom::Activate(enemy.zoomCameraTarget.get(), false);
     platform::log::info(std::string(intersect ? "INTERSECT " : "NOT INTERSECT ") +
-                        platform::toString(gap) + " DIST RAD 1:" +
-                        platform::toString(shieldRadius) + " RAD 2: " +
-                        platform::toString(enemyRadius));
+                        platform::toString(gap) +
+                        " DIST RAD 1:" + platform::toString(shieldRadius) +
+                        " RAD 2: " + platform::toString(enemyRadius));
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ void Shield::CheckLastTarget() {
     const int mask = _enemyLayer.value | _obstaclesLayers.value;
     std::vector<const LookAhead*> enemyHits, obstacleHits;
     for (LookAhead& ray : rays) {
-        ray.hit = platform::physics::raycast(world(), {ray.origin, n}, ray.nearest,
-                                             _checkDistance, mask);
+        ray.hit =
+            platform::physics::raycast(world(), {ray.origin, n}, ray.nearest, _checkDistance, mask);
         if (!ray.hit) continue;
         const int layer = ray.nearest.collider->object().layer();
         if (_enemyLayer.contains(layer)) {

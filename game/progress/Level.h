@@ -18,7 +18,11 @@ public:
 
     Level() = default;
     Level(int id, std::string name, int number, Enums::GameMode mode, bool isLocked)
-        : ID(id), levelName(std::move(name)), levelNumber(number), gameMode(mode), locked(isLocked) {}
+        : ID(id),
+          levelName(std::move(name)),
+          levelNumber(number),
+          gameMode(mode),
+          locked(isLocked) {}
 
     void Unlock() { locked = false; }
     // Marks the level won; the best result stays.

@@ -48,8 +48,8 @@ void LevelManager::buildCatalogue(const std::vector<std::string>& names) {
         for (std::size_t i = 0; i < names.size() && position < _levels.size(); ++i) {
             if (names[i].find(modeName) == std::string::npos) continue;
             const bool unlocked = first && modeName.find("Classic") != std::string_view::npos;
-            _levels[position] = std::make_shared<Level>(static_cast<int>(position) + kFirstLevelIndex,
-                                                        names[i], number, mode, !unlocked);
+            _levels[position] = std::make_shared<Level>(
+                static_cast<int>(position) + kFirstLevelIndex, names[i], number, mode, !unlocked);
             ++position;
             ++number;
             first = false;

@@ -97,8 +97,8 @@ std::optional<Level> readLevel(const ClassObject& record, std::string& why) {
 
 std::string encode(const SaveData& data) {
     Graph graph;
-    auto& levels = graph.addArray(MemberType::ofClass("Level", std::string(kLibrary)),
-                                  data.levels.size());
+    auto& levels =
+        graph.addArray(MemberType::ofClass("Level", std::string(kLibrary)), data.levels.size());
     // One record per level object, so lastLevel stays the same object as its array entry.
     std::map<const Level*, ClassObject*> written;
     for (std::size_t i = 0; i < data.levels.size(); ++i) {
@@ -111,7 +111,8 @@ std::string encode(const SaveData& data) {
     save.set("levels", &levels);
     if (data.lastLevel) {
         auto it = written.find(data.lastLevel.get());
-        save.set("lastLevel", it != written.end() ? it->second : &writeLevel(graph, *data.lastLevel));
+        save.set("lastLevel",
+                 it != written.end() ? it->second : &writeLevel(graph, *data.lastLevel));
     }
     save.set("levelCount", Primitive::int32(data.levelCount));
     save.set("levelCompleted", Primitive::int32(data.levelCompleted));

@@ -4,7 +4,9 @@
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
-std::string SaveSystem::path() { return platform::storage::dataDirString() + "/save.data"; }
+std::string SaveSystem::path() {
+    return platform::storage::dataDirString() + "/save.data";
+}
 
 void SaveSystem::SaveData() {
     platform::storage::writeFileAtomic(path(), save_stream::encode(::SaveData()));

@@ -12,8 +12,7 @@ public:
     KawaseBlurSettings settings;
     std::unique_ptr<CustomRenderPass> scriptablePass;
 
-    bool read(const platform::Json& json, platform::Content& content,
-              std::string& error) override {
+    bool read(const platform::Json& json, platform::Content& content, std::string& error) override {
         return settings.read(json, content, error);
     }
     void create() override;

@@ -16,15 +16,21 @@ void CoinManager::awake() {
     world().keepAcrossLoads(object());
 }
 
-void CoinManager::start() { Reset(); }
+void CoinManager::start() {
+    Reset();
+}
 
 void CoinManager::Reset() {
     _coins = platform::settings().getInt(PPK_COINS, initialCoins);
 }
 
-void CoinManager::AddCoins(int amount) { setBalance(static_cast<long long>(_coins) + amount); }
+void CoinManager::AddCoins(int amount) {
+    setBalance(static_cast<long long>(_coins) + amount);
+}
 
-void CoinManager::RemoveCoins(int amount) { setBalance(static_cast<long long>(_coins) - amount); }
+void CoinManager::RemoveCoins(int amount) {
+    setBalance(static_cast<long long>(_coins) - amount);
+}
 
 // A balance that would leave the 32-bit range stops at its limit instead of wrapping round.
 void CoinManager::setBalance(long long balance) {

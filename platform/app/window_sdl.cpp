@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "platform/core/log.h"
 
 namespace platform {
 

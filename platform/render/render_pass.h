@@ -198,7 +198,9 @@ class RendererFeatureRegistry {
 public:
     template <class F>
     void add(std::string name) {
-        factories_[std::move(name)] = [] { return std::make_unique<F>(); };
+        factories_[std::move(name)] = []() -> std::unique_ptr<ScriptableRendererFeature> {
+            return std::make_unique<F>();
+        };
     }
     std::unique_ptr<ScriptableRendererFeature> create(std::string_view name) const;
 

@@ -15,7 +15,7 @@ class Content;
 struct LightSettings {
     Vec3 rotation{50, -30, 0};  // Euler angles; the light shines along the rotated +z
     Color color{1.0f, 0.97f, 0.92f, 1};
-    float intensity = 1;
+    float intensity = 0.62f;
     bool shadows = true;
     int shadowMapSize = 2048;
     float shadowStrength = 0.55f;  // 1: shadowed surfaces get ambient light only
@@ -25,8 +25,8 @@ struct LightSettings {
 
 struct RenderSettings {
     LightSettings light;
-    Color ambientSky{0.62f, 0.66f, 0.74f, 1};     // lights surfaces facing up
-    Color ambientGround{0.42f, 0.38f, 0.36f, 1};  // lights surfaces facing down
+    Color ambientSky{0.50f, 0.52f, 0.58f, 1};     // lights surfaces facing up
+    Color ambientGround{0.36f, 0.33f, 0.31f, 1};  // lights surfaces facing down
     // The sky behind the scene runs from the camera's background colour at the bottom to this
     // much nearer white at the top.
     float skyGradient = 0.35f;

@@ -19,8 +19,10 @@ protected:
         main.setPosition({0, 15, -11});
         main.addComponent<Camera>();
         Object& zoomObject = world.createObject("Zoom");
-        closeCamera = &world.createObject("Target Camera", &zoomObject).addComponent<VirtualCamera>();
-        wideCamera = &world.createObject("Panorama Camera", &zoomObject).addComponent<VirtualCamera>();
+        closeCamera =
+            &world.createObject("Target Camera", &zoomObject).addComponent<VirtualCamera>();
+        wideCamera =
+            &world.createObject("Panorama Camera", &zoomObject).addComponent<VirtualCamera>();
         closeCamera->priority = wideCamera->priority = 0;
         zoom = &zoomObject.addComponent<Zoom>();
         zoom->_targetCamera = closeCamera;

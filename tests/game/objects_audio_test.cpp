@@ -19,7 +19,9 @@ std::shared_ptr<const AudioClip> clipOf(float seconds) {
 
 class Sound : public testing::Test {
 protected:
-    void SetUp() override { world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None)); }
+    void SetUp() override {
+        world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
+    }
     World world;
 };
 

@@ -5,11 +5,11 @@
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "platform/input/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/ui/pointer_blocker.h"
-#include "platform/input/screen.h"
 #include "platform/scene/world.h"
+#include "platform/ui/pointer_blocker.h"
 
 using namespace platform;
 
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AimSideRays,
                                          SideCase{8.9f, std::sqrt(8.9f * 8.9f + 0.25f)}));
 
 TEST_F(Hero, TilingIsTheLineLengthToTheNearestHalf) {
-    for (const auto& [faceZ, tiling] : {std::pair{3.26f, 3.5f}, std::pair{3.74f, 3.5f},
-                                       std::pair{3.76f, 4.0f}}) {
+    for (const auto& [faceZ, tiling] :
+         {std::pair{3.26f, 3.5f}, std::pair{3.74f, 3.5f}, std::pair{3.76f, 4.0f}}) {
         Object& w = wall({0, 0, faceZ + 0.5f}, {4, 2, 1});
         controller->Aim(rayTo({0, 0, 2}));
         EXPECT_FLOAT_EQ(controller->_lineMaterial->getVector("_mainTextureScale").x, tiling);

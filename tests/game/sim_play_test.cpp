@@ -33,7 +33,7 @@ TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
         const auto step = nlohmann::json::parse(line);
         for (const auto& shield : step["shields"]) {
             const float vx = shield["velocity"][0];
-            if (std::abs(vx) < 1) continue;  // the one in the hand
+            if (std::abs(vx) < 1) continue;                                // the one in the hand
             EXPECT_NEAR(shield["position"][1].get<float>(), 0.75f, 1e-4);  // holds its height
             const auto& v = shield["velocity"];
             EXPECT_NEAR(std::hypot(v[0].get<float>(), v[2].get<float>()), 20, 1e-2);
@@ -45,7 +45,7 @@ TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
 }
 
 TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwo) {
-    EXPECT_EQ(runSim("play").exitCode, 2);
+    EXPECT_EQ(runSim("play --throw").exitCode, 2);
     EXPECT_EQ(runSim("play Nowhere").exitCode, 2);
     EXPECT_EQ(runSim("play Classic_Level_1_1 --throw north").exitCode, 2);
     EXPECT_EQ(runSim("levels --wat").exitCode, 2);

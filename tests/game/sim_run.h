@@ -1,11 +1,12 @@
 #pragma once
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
 namespace rebound_test {
 
@@ -20,13 +21,14 @@ inline SimRun runSim(const std::string& arguments) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("rebound-sim-test-" + std::to_string(std::hash<std::string>{}(arguments)));
     std::filesystem::remove_all(data);
-    const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() +
-                                "' " + arguments + " 2>/dev/null";
+    const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() + "' " +
+                                arguments + " 2>/dev/null";
     SimRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::filesystem::remove_all(data);

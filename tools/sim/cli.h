@@ -29,5 +29,6 @@ std::optional<T> parseNumber(std::string_view text) {
 int step(const platform::AppOptions& options, const Args& args);
 int play(const platform::AppOptions& options, const Args& args);
 int levels(const platform::AppOptions& options, const Args& args);
+int progress(const platform::AppOptions& options, const Args& args);
 
 }  // namespace sim

@@ -12,7 +12,8 @@ int fail(const std::string& why) {
                  "commands:\n"
                  "  step FRAMES [--scene NAME]\n"
                  "  play LEVEL [--throw ANGLE[@T]]... [--max-time S] [--trace FILE] [--json]\n"
-                 "  levels [--json]\n";
+                 "  levels [--json]\n"
+                 "  progress [--json]\n";
     return kBadArguments;
 }
 
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
     if (command == "step") return sim::step(options, rest);
     if (command == "play") return sim::play(options, rest);
     if (command == "levels") return sim::levels(options, rest);
+    if (command == "progress") return sim::progress(options, rest);
     return sim::fail("unknown command: " + std::string(command));
 }

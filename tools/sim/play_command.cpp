@@ -129,8 +129,8 @@ public:
             runner_.step();
             if (won_) ++framesSinceWin_;
         }
-        wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                           .count();
+        wallSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
     Json report(const std::vector<std::string>& log) const {
@@ -141,7 +141,9 @@ public:
         const auto* wallet = Quarn::CoinManager::Instance.get();
         return {{"level", world_.activeScene().name()},
                 {"levels_played", played_},
-                {"outcome", won_ ? "won" : lost_ ? "lost" : "undecided"},
+                {"outcome", won_    ? "won"
+                            : lost_ ? "lost"
+                                    : "undecided"},
                 {"throws_left", ScoreHandler::curNumberOfThrows},
                 {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
                 {"stars", stars_ ? Json(*stars_) : Json()},

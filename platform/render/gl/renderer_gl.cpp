@@ -199,6 +199,7 @@ void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view) 
 
 void GlRenderer::Impl::drawSky(const CameraDraw& view) {
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     const Program& p = *programs.sky;
@@ -208,6 +209,7 @@ void GlRenderer::Impl::drawSky(const CameraDraw& view) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Impl::drawItem(const DrawList& list, const CameraDraw& view,

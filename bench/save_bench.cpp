@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/progress/LevelManager.h"
+#include "game/progress/SaveSystem.h"
+#include "platform/storage/storage.h"
+
+namespace {
+
+// A catalogue of 100 levels in a scratch data folder.
+class HundredLevels {
+public:
+    HundredLevels() : folder_(std::filesystem::temp_directory_path() / "rebound-save-bench") {
+        std::filesystem::create_directories(folder_);
+        platform::storage::setDataDir(folder_);
+        LevelManager::_levels.clear();
+        for (int i = 0; i < 100; ++i) {
+            auto level = std::make_shared<Level>(
+                i + 2,
+                "Classic_Level_" + std::to_string(i / 10 + 1) + "_" + std::to_string(i % 10 + 1),
+                i + 1, Enums::GameMode::Classic, i > 40);
+            level->completed = i < 40;
+            level->result = i % 4;
+            LevelManager::_levels.push_back(level);
+        }
+        LevelManager::nextLevel = LevelManager::_levels[40];
+    }
+    ~HundredLevels() {
+        LevelManager::_levels.clear();
+        LevelManager::nextLevel.reset();
+        platform::storage::setDataDir({});
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+void write100(benchmark::State& state) {
+    HundredLevels catalogue;
+    for (auto _ : state) SaveSystem::SaveData();
+}
+BENCHMARK(write100)->Name("save/write_100")->Unit(benchmark::kMicrosecond);
+
+void read100(benchmark::State& state) {
+    HundredLevels catalogue;
+    SaveSystem::SaveData();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveSystem::LoadData());
+}
+BENCHMARK(read100)->Name("save/read_100")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

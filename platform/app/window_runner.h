@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/key.h"
+#include "platform/input/input_sdl.h"
+
+namespace platform {
+
+class GlRenderer;
+class Window;
+class World;
+
+// A scripted run: timed lines, seconds of wall-clock time since the first frame.
+//     # a comment
+//     at SECONDS down X Y     the pointer goes down at screen pixel X, Y (origin top left)
+//     at SECONDS move X Y
+//     at SECONDS up X Y
+//     at SECONDS key NAME     a key goes down (D, F1, Space...)
+//     at SECONDS shot PATH    saves the frame as a PNG
+//     at SECONDS quit
+struct ScriptStep {
+    enum class Kind { Down, Move, Up, Key, Shot, Quit };
+    double time = 0;
+    Kind kind = Kind::Quit;
+    Vec2 point;  // top-left origin, as written
+    Key key = Key::Unknown;
+    std::string path;
+};
+
+class RunScript {
+public:
+    // Steps in time order (ties keep the file's order). Nullopt with `error` set to
+    // "NAME:LINE: why" for a line it cannot read.
+    static std::optional<RunScript> parse(std::istream& in, const std::string& name,
+                                          std::string& error);
+    static std::optional<RunScript> load(const std::filesystem::path& file, std::string& error);
+
+    const std::vector<ScriptStep>& steps() const { return steps_; }
+    // The steps due by `elapsed` seconds that were not taken yet.
+    std::vector<ScriptStep> take(double elapsed);
+    bool finished() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+};
+
+// What a run measured, printed as one JSON line when it ends.
+struct RunStats {
+    int frames = 0;
+    double fps = 0;
+    double cpuMsMedian = 0;  // the game's frame and working out what to draw; no GL calls
+    double cpuMsP99 = 0;
+    double firstFrameMs = 0;  // from the process's start to the first frame on screen
+    double peakRssMb = 0;
+
+    std::string json() const;
+};
+
+// The windowed frame loop: window events and script input, one world frame of the real time
+// that passed, drawing, scripted screenshots, the settings store saved each frame.
+class WindowRunner {
+public:
+    WindowRunner(World& world, Window& window, GlRenderer& renderer);
+
+    void setScript(RunScript script) { script_ = std::move(script); }
+    // Called once, after the first frame is on screen.
+    void onFirstFrame(std::function<void(World&)> call) { onFirstFrame_ = std::move(call); }
+
+    // Until the window closes or the script quits.
+    RunStats run();
+
+private:
+    void feed(const ScriptStep& step);
+    void saveShot(const std::string& path, int width, int height);
+
+    World& world_;
+    Window& window_;
+    GlRenderer& renderer_;
+    PointerFeed pointers_;
+    std::optional<RunScript> script_;
+    std::function<void(World&)> onFirstFrame_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "game/play/GameManager.h"
+#include "game/progress/LevelManager.h"
+#include "game/shop/CoinManager.h"
+#include "game_fixture.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
+
+namespace rebound_test {
+
+// A fresh persistent data folder for one test, and the game's statics cleared after it.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("rebound-" + name)) {
+        std::filesystem::remove_all(path_);
+        platform::storage::setDataDir(path_);
+        platform::resetSettings();
+    }
+    ~DataFolder() {
+        platform::resetSettings();
+        platform::storage::setDataDir({});
+        std::filesystem::remove_all(path_);
+        GameManager::levelCompletedEvent.reset();
+        GameManager::gameOverEvent.reset();
+        GameManager::levelStart.reset();
+        GameManager::levelLeave.reset();
+        GameManager::levelRestart.reset();
+        LevelManager::_levels.clear();
+        LevelManager::currentLevel.reset();
+        LevelManager::nextLevel.reset();
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path saveFile() const { return path_ / "save.data"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace rebound_test

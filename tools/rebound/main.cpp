@@ -1,0 +1,100 @@
+// rebound: the game in a window.
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/GameComponents.h"
+#include "platform/app/app.h"
+#include "platform/app/window_runner.h"
+#include "platform/app/window_sdl.h"
+#include "platform/input/screen.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr int kNoWindow = 1;
+// Start-up path: build index 0 is the start-up scene; the first level follows it at index 2.
+constexpr int kFirstLevel = 2;
+
+int fail(const std::string& why) {
+    std::cerr << "rebound: " << why << "\n"
+              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--script FILE]\n";
+    return kBadArguments;
+}
+
+std::optional<int> parseInt(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::AppOptions options;
+    options.content = REBOUND_DEFAULT_CONTENT;
+    options.registerComponents = registerGameComponents;
+    platform::WindowOptions windowOptions;
+    std::optional<platform::RunScript> script;
+
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (i + 1 >= args.size()) return fail("missing value for " + std::string(option));
+        const std::string_view value = args[++i];
+        if (option == "--content") {
+            options.content = value;
+        } else if (option == "--data") {
+            options.dataDir = std::filesystem::path(value);
+        } else if (option == "--size") {
+            const auto x = value.find('x');
+            const auto w = parseInt(value.substr(0, x));
+            const auto h = x == std::string_view::npos ? std::nullopt : parseInt(value.substr(x + 1));
+            if (!w || !h) return fail("bad size \"" + std::string(value) + "\", expected WxH");
+            windowOptions.width = *w;
+            windowOptions.height = *h;
+        } else if (option == "--script") {
+            std::string error;
+            script = platform::RunScript::load(std::filesystem::path(value), error);
+            if (!script) return fail(error);
+        } else {
+            return fail("unknown option: " + std::string(option));
+        }
+    }
+
+    auto world = platform::createWorld(options);
+    platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
+
+    std::string error;
+    auto window = platform::Window::open(windowOptions, error);
+    if (!window) {
+        std::cerr << "rebound: " << error << "\n";
+        return kNoWindow;
+    }
+    platform::screen().resize(window->drawableWidth(), window->drawableHeight());
+    auto renderer = platform::GlRenderer::create(world->content(), window->openGlEs(), error);
+    if (!renderer) {
+        std::cerr << "rebound: " << error << "\n";
+        return kNoWindow;
+    }
+
+    // Start-up path, until the level catalogue takes over: the start-up scene, then the first
+    // level once the start-up scene has had its first frame.
+    world->scenes().loadSceneNow(0);
+    platform::WindowRunner runner(*world, *window, *renderer);
+    runner.onFirstFrame([](platform::World& w) {
+        if (w.content().sceneCount() > kFirstLevel) w.scenes().loadScene(kFirstLevel);
+    });
+    if (script) runner.setScript(std::move(*script));
+    const platform::RunStats stats = runner.run();
+    std::cout << stats.json() << std::endl;
+    return 0;
+}
