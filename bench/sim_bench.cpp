@@ -8,6 +8,7 @@
 
 #include "game/GameComponents.h"
 #include "game/objects/Bomb.h"
+#include "game/objects/DamageableProjectale.h"
 #include "game/play/GameManager.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
@@ -36,7 +37,9 @@ void BM_BombChain(benchmark::State& state) {
     options.content = objectFixtures();
     options.dataDir = scratchFolder();
     options.registerComponents = registerGameComponents;
+    double gameSeconds = 0;
     int ragdolls = 0;
+    std::size_t debris = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = platform::createWorld(options);
@@ -51,13 +54,15 @@ void BM_BombChain(benchmark::State& state) {
         state.ResumeTiming();
         while (world->time().now() < kGameSeconds) runner.step();
         state.PauseTiming();
+        gameSeconds += world->time().now();
         ragdolls = 3 - (GameManager::current ? GameManager::current->EnemyCount() : 3);
+        debris = world->findComponents<DamageableProjectale>().size();
         world.reset();
         state.ResumeTiming();
     }
-    state.counters["x_realtime"] = benchmark::Counter(
-        kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["ragdolls"] = ragdolls;
+    state.counters["debris"] = static_cast<double>(debris);
 }
 BENCHMARK(BM_BombChain)->Name("sim/bomb_chain")->Unit(benchmark::kMillisecond);
 

@@ -14,12 +14,14 @@
 #include "game/play/CharacterAnimation.h"
 #include "game/progress/CheckDataFolder.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/MainMenu.h"
 #include "game/shop/CoinManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/screen/KawaseBlur.h"
+#include "game/screen/SafeArea.h"
 #include "platform/scene/component_registry.h"
 
 void registerGameComponents(platform::ComponentRegistry& registry) {
@@ -42,5 +44,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<Glass>("Glass");
     registry.add<MovingWall>("MovingWall");
     registry.add<WallButton>("WallButton");
+    registry.add<SafeArea>("SafeArea");
+    registry.add<MainMenu>("MainMenu");
     platform::rendererFeatures().add<KawaseBlur>("KawaseBlur");
 }

@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libsdl2-dev libbullet-dev libopenal-dev nlohmann-json3-dev
+  libepoxy-dev libstb-dev fonts-dejavu-core
+  # the windowed end-to-end test: a virtual display and Mesa's software GL / GLES
+  xvfb xauth libgl1-mesa-dri libegl1 libgles2 libglx-mesa0 python3
 )
 
 missing=()

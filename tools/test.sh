@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds with warnings as errors and runs every test, then does the same
-# under the address and undefined-behaviour sanitizers.
+# Sets up the machine, builds with warnings as errors and runs every test, plays a scripted throw
+# in a real window under Xvfb and checks its screenshots, then runs the tests again under the
+# address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -15,4 +16,8 @@ for preset in ci asan; do
   cmake --build --preset "${preset}" -j "${jobs}"
   echo "== ${preset}: test"
   ctest --preset "${preset}" -j "${jobs}"
+  if [[ ${preset} == ci ]]; then
+    echo "== ci: end-to-end, windowed"
+    ./tests/e2e/run.sh build/ci/tools/rebound
+  fi
 done

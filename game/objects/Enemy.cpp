@@ -94,6 +94,10 @@ Ball smallestBall(const std::vector<Vec3>& points, std::size_t count, std::vecto
     return smallestBall(points, count - 1, std::move(boundary));
 }
 
+bool identical(platform::Quat a, platform::Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 std::string vectorF2(Vec3 v) {
     return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
            platform::toStringF2(v.z) + ")";
@@ -215,8 +219,11 @@ platform::Routine Enemy::Patroling() {
             const Vec3 p = self.position(), w = _moveTargets[target]->position();
             const Vec3 heading = platform::normalize({w.x - p.x, 0, w.z - p.z});
             const float fraction = _rotateSpeed * world().time().fixedDeltaTime;
-            self.setRotation(
-                platform::slerp(self.rotation(), platform::Quat::lookRotation(heading), fraction));
+            const platform::Quat turned =
+                platform::slerp(self.rotation(), platform::Quat::lookRotation(heading), fraction);
+            // Once the turn has converged nothing is written, so that the ragdoll of a dead
+            // enemy is not dragged along every step and can come to rest.
+            if (!identical(turned, self.rotation())) self.setRotation(turned);
         }
         co_await platform::nextFixedStep();
     }

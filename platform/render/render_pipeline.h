@@ -17,7 +17,7 @@ struct LightSettings {
     Color color{1.0f, 0.97f, 0.92f, 1};
     float intensity = 0.62f;
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     float shadowStrength = 0.55f;  // 1: shadowed surfaces get ambient light only
 
     Vec3 direction() const { return Quat::euler(rotation) * Vec3::forward(); }
@@ -27,10 +27,11 @@ struct RenderSettings {
     LightSettings light;
     Color ambientSky{0.50f, 0.52f, 0.58f, 1};     // lights surfaces facing up
     Color ambientGround{0.36f, 0.33f, 0.31f, 1};  // lights surfaces facing down
-    // The sky behind the scene runs from the camera's background colour at the bottom to this
-    // much nearer white at the top.
-    float skyGradient = 0.35f;
-    int msaaSamples = 4;  // 1 turns multisampling off
+    // The sky behind the scene runs from the camera's background colour at the bottom of the
+    // screen to this much nearer white at the top.
+    float skyGradient = 0.15f;
+    // Multisampling is cheap on phone GPUs but costly in software renderers; 1 turns it off.
+    int msaaSamples = 1;
 };
 
 // The rendering set-up: settings and the renderer features every camera runs, read from

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -22,10 +23,14 @@ public:
     std::vector<PointerBlocker*> list;
 };
 
+// Over a blocking rectangle, or over a UI element that catches the pointer.
 bool isOverUI(World& world, Vec2 pixel) {
     const auto* blockers = PointerBlockers::find(world);
-    return blockers && std::any_of(blockers->list.begin(), blockers->list.end(),
-                                   [&](const PointerBlocker* b) { return b->blocks(pixel); });
+    if (blockers && std::any_of(blockers->list.begin(), blockers->list.end(),
+                                [&](const PointerBlocker* b) { return b->blocks(pixel); }))
+        return true;
+    auto* ui = UiSystem::find(world);
+    return ui && ui->raycast(pixel) != nullptr;
 }
 
 }  // namespace

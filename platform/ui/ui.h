@@ -1,8 +1,17 @@
 #pragma once
 
-// The UI layer. So far: screen rectangles that block the pointer, and the test for them.
+// The UI layer: canvases of rectangles, images, labels, buttons, groups, grids and scroll views,
+// laid out and hit-tested headless; and screen rectangles that block the pointer.
 
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/pointer_blocker.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 

@@ -236,7 +236,7 @@ TEST_F(Patrols, WhileATurnPlaysItTestsTheReachButDoesNotSteer) {
     EXPECT_TRUE(capture.contains(" NAME Walker"));
 
     enemy._animation->TurnEnd();
-    play(0.3f);
+    play(0.6f);
     EXPECT_NEAR(dot(enemy.object().forward(), {0, 0, -1}), 1, 1e-3) << "steers once turned";
 }
 

@@ -20,12 +20,13 @@ namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kNoWindow = 1;
-// Start-up path: build index 0 is the start-up scene; the first level follows it at index 2.
+// Build index 0 is the start-up scene; the levels begin at index 2.
 constexpr int kFirstLevel = 2;
 
 int fail(const std::string& why) {
     std::cerr << "rebound: " << why << "\n"
-              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--script FILE]\n";
+              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--level NAME]"
+                 " [--script FILE]\n";
     return kBadArguments;
 }
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     options.registerComponents = registerGameComponents;
     platform::WindowOptions windowOptions;
     std::optional<platform::RunScript> script;
+    std::string level;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
             if (!w || !h) return fail("bad size \"" + std::string(value) + "\", expected WxH");
             windowOptions.width = *w;
             windowOptions.height = *h;
+        } else if (option == "--level") {
+            level = value;
         } else if (option == "--script") {
             std::string error;
             script = platform::RunScript::load(std::filesystem::path(value), error);
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     }
 
     auto world = platform::createWorld(options);
+    if (!level.empty() && world->content().buildIndexOf(level) < kFirstLevel)
+        return fail("no level \"" + level + "\" in the build list");
     platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
 
     std::string error;
@@ -86,12 +92,16 @@ int main(int argc, char** argv) {
         return kNoWindow;
     }
 
-    // Start-up path, until the level catalogue takes over: the start-up scene, then the first
-    // level once the start-up scene has had its first frame.
+    // Start-up path: the start-up scene, whose level catalogue opens the level to resume in its
+    // first frame. --level opens another one right after (to try or measure a level); should
+    // nothing have opened a level, the first one opens.
     world->scenes().loadSceneNow(0);
     platform::WindowRunner runner(*world, *window, *renderer);
-    runner.onFirstFrame([](platform::World& w) {
-        if (w.content().sceneCount() > kFirstLevel) w.scenes().loadScene(kFirstLevel);
+    runner.onFirstFrame([&level](platform::World& w) {
+        if (!level.empty())
+            w.scenes().loadScene(level);
+        else if (w.scenes().activeSceneBuildIndex() == 0 && w.content().sceneCount() > kFirstLevel)
+            w.scenes().loadScene(kFirstLevel);
     });
     if (script) runner.setScript(std::move(*script));
     const platform::RunStats stats = runner.run();

@@ -1,0 +1,23 @@
+#include "game/progress/MainMenu.h"
+
+#include "game/progress/LevelManager.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "platform/storage/settings.h"
+
+void MainMenu::start() {
+    const bool showLevels = platform::settings().getInt("Menu") != 0;
+    if (platform::Object* shop = ShopPanel.get()) shop->setActive(!showLevels);
+    if (platform::Object* levels = LevelPanel.get()) levels->setActive(showLevels);
+}
+
+void MainMenu::Play() {
+    if (LevelManager::currentLevel)
+        world().scenes().loadScene(LevelManager::currentLevel->levelName);
+}
+
+bool MainMenu::receiveMessage(std::string_view name) {
+    if (name != "Play") return false;
+    Play();
+    return true;
+}

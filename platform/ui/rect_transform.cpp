@@ -1,0 +1,53 @@
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+Vec2 scaled(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+}  // namespace
+
+void RectTransform::describe(Fields<RectTransform>& f) {
+    f.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
+void RectTransform::setLocalPosition(Vec3 local) {
+    object().setLocalPosition(local);
+    movedByCode_ = true;
+}
+
+void RectTransform::setPosition(Vec3 world) {
+    object().setPosition(world);
+    movedByCode_ = true;
+}
+
+void RectTransform::layout(const Rect& parent, Vec2 parentPivot, float scale, Vec2 canvasSize) {
+    const Vec2 parentMin{parent.x, parent.y};
+    const Vec2 parentSize{parent.width, parent.height};
+    const Vec2 boxMin = parentMin + scaled(anchorMin, parentSize);
+    const Vec2 boxMax = parentMin + scaled(anchorMax, parentSize);
+    const Vec2 boxPivot = boxMin + scaled(boxMax - boxMin, pivot);
+    const Vec3 local = object().localPosition();
+    if (movedByCode_) {
+        anchoredPosition = Vec2{local.x, local.y} - (boxPivot - parentPivot);
+        movedByCode_ = false;
+    }
+    const Vec2 size = boxMax - boxMin + sizeDelta;
+    pivotPoint_ = boxPivot + anchoredPosition;
+    const Vec2 min = pivotPoint_ - scaled(size, pivot);
+    rect_ = {min.x, min.y, size.x, size.y};
+    screenRect_ = {(min.x + canvasSize.x * 0.5f) * scale, (min.y + canvasSize.y * 0.5f) * scale,
+                   size.x * scale, size.y * scale};
+    const Vec2 offset = pivotPoint_ - parentPivot;
+    if (local.x != offset.x || local.y != offset.y)
+        object().setLocalPosition({offset.x, offset.y, local.z});
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/input/screen.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMousePointer = -1;
+constexpr float kDragThresholdPixels = 10;
+
+Vec2 screenSize() {
+    return {static_cast<float>(screen().width), static_cast<float>(screen().height)};
+}
+
+}  // namespace
+
+UiSystem* UiSystem::find(World& world) {
+    return world.module<UiSystem>();
+}
+
+UiSystem& UiSystem::of(World& world) {
+    if (auto* found = find(world)) return *found;
+    return world.addModule(std::make_unique<UiSystem>(world));
+}
+
+void UiSystem::add(Canvas& canvas) {
+    canvases_.push_back(&canvas);
+}
+
+void UiSystem::remove(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+std::vector<Canvas*> UiSystem::activeCanvases() const {
+    std::vector<Canvas*> active;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled()) active.push_back(c);
+    std::stable_sort(active.begin(), active.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return active;
+}
+
+void UiSystem::layout() {
+    order_.clear();
+    const Vec2 screenPixels = screenSize();
+    for (Canvas* canvas : activeCanvases()) {
+        const float scale = canvas->scaleFactor(screenPixels);
+        const Vec2 size = canvas->size(screenPixels);
+        const Rect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        Object& top = canvas->object();
+        for (Graphic* g : top.getComponents<Graphic>())
+            if (g->enabled()) order_.push_back(g);
+        for (std::size_t i = 0; i < top.childCount(); ++i)
+            visit(*top.child(i), root, {0, 0}, scale, size);
+    }
+}
+
+void UiSystem::visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size) {
+    if (!object.activeSelf() || object.destroyed()) return;
+    Rect rect = parent;
+    Vec2 pivot = parentPivot;
+    if (auto* rt = object.getComponent<RectTransform>()) {
+        rt->layout(parent, parentPivot, scale, size);
+        rect = rt->rect();
+        pivot = rt->pivotPoint();
+        if (auto* grid = object.getComponent<GridLayout>(); grid && grid->enabled())
+            grid->arrange(*rt);
+    }
+    for (Graphic* g : object.getComponents<Graphic>())
+        if (g->enabled()) order_.push_back(g);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        visit(*object.child(i), rect, pivot, scale, size);
+}
+
+Graphic* UiSystem::raycast(Vec2 pixel) {
+    layout();
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget) continue;
+        const auto* rt = g->getComponent<RectTransform>();
+        if (!rt || !rt->screenRect().contains(pixel)) continue;
+        if (groupStateOf(g->object()).blocksRaycasts) return g;
+    }
+    return nullptr;
+}
+
+std::vector<UiDrawItem> UiSystem::drawList() {
+    layout();
+    const Vec2 screenPixels = screenSize();
+    std::vector<UiDrawItem> items;
+    items.reserve(order_.size());
+    for (Graphic* g : order_) {
+        const auto* rt = g->getComponent<RectTransform>();
+        if (!rt) continue;
+        UiDrawItem item;
+        item.canvasRect = rt->rect();
+        item.screenRect = rt->screenRect();
+        item.canvas = g->object().getComponentInParent<Canvas>();
+        item.scale = item.canvas ? item.canvas->scaleFactor(screenPixels) : 1;
+        Color c = g->color;
+        if (const auto* button = g->object().getComponentInParent<Button>();
+            button && button->graphic() == g) {
+            const Color t = button->tint();
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        }
+        c.a *= groupStateOf(g->object()).alpha;
+        item.color = c;
+        if (const auto* text = dynamic_cast<const Text*>(g)) {
+            item.kind = UiDrawItem::Kind::Text;
+            item.text = text->text;
+            item.font = text->font;
+            item.fontSize = text->fontSize;
+            item.alignment = text->alignment;
+        } else if (const auto* image = dynamic_cast<const Image*>(g)) {
+            item.sprite = image->sprite;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+UiSystem::Pointer* UiSystem::pointer(int id) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void UiSystem::press(int id, Vec2 pixel) {
+    release(id, pixel, true);
+    Pointer p;
+    p.id = id;
+    p.start = p.last = pixel;
+    if (Graphic* hit = raycast(pixel)) {
+        if (auto* button = hit->object().getComponentInParent<Button>();
+            button && button->isInteractable()) {
+            button->setPressed(true);
+            p.pressed = Ref<Button>(button);
+        }
+        p.scroll = Ref<ScrollRect>(hit->object().getComponentInParent<ScrollRect>());
+    }
+    pointers_.push_back(p);
+}
+
+void UiSystem::move(int id, Vec2 pixel) {
+    Pointer* p = pointer(id);
+    if (!p) return;
+    ScrollRect* scroll = p->scroll.get();
+    if (scroll && !p->dragging) {
+        const Vec2 d = pixel - p->start;
+        if (std::sqrt(d.x * d.x + d.y * d.y) >= kDragThresholdPixels) {
+            p->dragging = true;
+            scroll->beginDrag();
+            // A drag is a scroll, not a press of the button it started on.
+            if (Button* button = p->pressed.get()) button->setPressed(false);
+            p->pressed.reset();
+        }
+    }
+    if (scroll && p->dragging) {
+        const auto* canvas = scroll->object().getComponentInParent<Canvas>();
+        const float scale = canvas ? canvas->scaleFactor(screenSize()) : 1;
+        scroll->drag((pixel.y - p->last.y) / scale, world_.time().unscaledDeltaTime);
+    }
+    p->last = pixel;
+}
+
+void UiSystem::release(int id, Vec2 pixel, bool canceled) {
+    Pointer* p = pointer(id);
+    if (!p) return;
+    const Pointer ended = *p;
+    std::erase_if(pointers_, [id](const Pointer& q) { return q.id == id; });
+    if (ScrollRect* scroll = ended.scroll.get(); scroll && ended.dragging) scroll->endDrag();
+    Button* button = ended.pressed.get();
+    if (!button) return;
+    button->setPressed(false);
+    if (canceled) return;
+    Graphic* hit = raycast(pixel);
+    if (hit && hit->object().getComponentInParent<Button>() == button) button->click();
+}
+
+void UiSystem::animate() {
+    Input& input = world_.input();
+    if (input.mouseButtonDown(0)) press(kMousePointer, input.mousePosition());
+    if (input.mouseButton(0)) move(kMousePointer, input.mousePosition());
+    if (input.mouseButtonUp(0)) release(kMousePointer, input.mousePosition(), false);
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.touch(i);
+        switch (t.phase) {
+            case TouchPhase::Began:
+                press(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                move(t.fingerId, t.position);
+                break;
+            case TouchPhase::Ended:
+                release(t.fingerId, t.position, false);
+                break;
+            case TouchPhase::Canceled:
+                release(t.fingerId, t.position, true);
+                break;
+        }
+    }
+    const float dt = world_.time().unscaledDeltaTime;
+    std::vector<ScrollRect*> scrolls;
+    for (Canvas* canvas : activeCanvases())
+        for (ScrollRect* s : canvas->object().getComponentsInChildren<ScrollRect>()) {
+            s->tick(dt);
+            scrolls.push_back(s);
+        }
+    layout();
+    bool moved = false;
+    for (ScrollRect* s : scrolls) moved = s->keepInBounds() || moved;
+    if (moved) layout();
+}
+
+}  // namespace platform

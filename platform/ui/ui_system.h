@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/world_module.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+class Button;
+class Canvas;
+class ScrollRect;
+class World;
+
+// One thing for a renderer to draw, in drawing order (later ones on top).
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    Rect canvasRect;  // canvas units, origin at the canvas centre, y up
+    Rect screenRect;  // pixels, origin at the bottom-left
+    Color color;      // the graphic's colour, tinted by its button, alpha times its groups
+    std::string sprite;
+    std::string text;
+    std::string font;
+    int fontSize = 0;  // in canvas units; times `scale` for pixels
+    float scale = 1;   // pixels per canvas unit of its canvas
+    TextAlign alignment = TextAlign::MiddleCenter;
+    const Canvas* canvas = nullptr;
+};
+
+// The UI of a world: lays out every active canvas, answers pointer hit tests, and turns presses,
+// drags and releases into button clicks and scrolling (after the frame's updates).
+class UiSystem final : public WorldModule {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+    static UiSystem* find(World& world);
+    static UiSystem& of(World& world);
+
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
+
+    // Lays every active canvas out for the current screen.
+    void layout();
+    // The topmost graphic at `pixel` that catches the pointer, or null.
+    Graphic* raycast(Vec2 pixel);
+    // What to draw now, after a layout.
+    std::vector<UiDrawItem> drawList();
+
+    void animate() override;
+
+private:
+    struct Pointer {
+        int id = 0;
+        Ref<Button> pressed;
+        Ref<ScrollRect> scroll;
+        Vec2 start{}, last{};
+        bool dragging = false;
+    };
+    void press(int id, Vec2 pixel);
+    void move(int id, Vec2 pixel);
+    void release(int id, Vec2 pixel, bool canceled);
+    Pointer* pointer(int id);
+    float scaleOf(const Canvas& canvas) const;
+    void visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size);
+    std::vector<Canvas*> activeCanvases() const;
+
+    World& world_;
+    std::vector<Canvas*> canvases_;  // enabled ones; they leave when disabled
+    std::vector<Graphic*> order_;    // drawing order of the last layout; valid until the next
+    std::vector<Pointer> pointers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Checks the screenshots of a scripted run against what the game says it drew.
+
+Each shot NAME.png comes with NAME.json: the screen size and, for every renderer the main camera
+saw, its object's name, where the centre of its bounds lands on the screen (pixels, origin top
+left) and its material's colour. The checks:
+
+- aim.png: the floor's colour fills the lower half of the screen, and the dashed aim line shows
+  bright dashes around its projected centre.
+- flight.png: every shield shows its colour at its projected position, and one of them has left
+  the hero's hand.
+
+Usage: check_screenshot.py DIR. Prints one line per check and a summary; exits 1 on a failure.
+"""
+
+import json
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def read_png(path):
+    """An 8-bit RGBA PNG as (width, height, rows of (r, g, b, a) tuples)."""
+    data = Path(path).read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 6:
+                raise ValueError(f"{path}: expected 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def chroma(rgb):
+    total = sum(rgb) or 1
+    return (rgb[0] / total, rgb[1] / total)
+
+
+def near_colour(pixel, colour, tolerance=0.035):
+    """Whether the pixel has the material's hue, however lit: its share of red and green."""
+    want, got = chroma(colour[:3]), chroma([c / 255 for c in pixel[:3]])
+    return max(sum(pixel[:3]), 1) > 120 and math.dist(want, got) < tolerance
+
+
+def share(rows, points, test):
+    hits = sum(1 for x, y in points if test(rows[y][x]))
+    return hits / max(1, len(points))
+
+
+def disc(cx, cy, radius, width, height):
+    return [(x, y) for y in range(int(cy - radius), int(cy + radius) + 1)
+            for x in range(int(cx - radius), int(cx + radius) + 1)
+            if 0 <= x < width and 0 <= y < height and math.hypot(x - cx, y - cy) <= radius]
+
+
+def objects(view, name):
+    return [o for o in view["objects"] if o["name"] == name]
+
+
+class Checks:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def expect(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+
+
+def check_aim(folder, checks):
+    width, height, rows = read_png(folder / "aim.png")
+    view = json.loads((folder / "aim.json").read_text())
+    checks.expect((width, height) == (view["width"], view["height"]), "aim.png has the view's size")
+    floor = objects(view, "Floor")
+    checks.expect(len(floor) == 1, "the floor is in view")
+    if floor:
+        lower = [(x, y) for y in range(height // 2, int(height * 0.8), 8)
+                 for x in range(width // 10, width * 9 // 10, 8)]
+        fraction = share(rows, lower, lambda p: near_colour(p, floor[0]["color"]))
+        checks.expect(fraction > 0.8, f"the floor's colour fills the lower screen ({fraction:.0%})")
+    line = objects(view, "AimLine")
+    checks.expect(len(line) == 1, "the aim line is in view")
+    if line:
+        x, y = line[0]["screen"]
+        bright = share(rows, disc(x, y, 24, width, height), lambda p: min(p[:3]) > 225)
+        checks.expect(bright > 0.03, f"the aim line's dashes show around it ({bright:.0%} bright)")
+
+
+def check_flight(folder, checks):
+    width, height, rows = read_png(folder / "flight.png")
+    view = json.loads((folder / "flight.json").read_text())
+    shields = objects(view, "Shield")
+    checks.expect(len(shields) >= 1, f"{len(shields)} shield(s) in view")
+    for i, shield in enumerate(shields):
+        x, y = shield["screen"]
+        fraction = share(rows, disc(x, y, 6, width, height),
+                         lambda p: near_colour(p, shield["color"], 0.06))
+        checks.expect(fraction > 0.25,
+                      f"shield {i} shows at its projected position ({x:.0f}, {y:.0f}): {fraction:.0%}")
+    torso = objects(view, "Torso")
+    if torso and shields:
+        hx, hy = torso[0]["screen"]
+        farthest = max(math.hypot(s["screen"][0] - hx, s["screen"][1] - hy) for s in shields)
+        checks.expect(farthest > 80, f"a shield has left the hero ({farthest:.0f} px away)")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    folder = Path(sys.argv[1])
+    checks = Checks()
+    for check in (check_aim, check_flight):
+        try:
+            check(folder, checks)
+        except (OSError, ValueError, KeyError) as error:
+            checks.expect(False, f"{check.__name__}: {error}")
+    print(f"screenshots: {checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

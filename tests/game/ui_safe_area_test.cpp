@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "game/screen/SafeArea.h"
+#include "platform/input/screen.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+class UiSafeArea : public testing::Test {
+protected:
+    UiSafeArea() {
+        screen().resize(1080, 2340);
+        screen().safeArea = {0, 90, 1080, 2160};
+        panel = &world.createObject("Panel").addComponent<RectTransform>();
+    }
+    ~UiSafeArea() override { screen().resize(540, 960); }
+
+    World world;
+    RectTransform* panel = nullptr;
+};
+
+void expectAnchors(const RectTransform& r, Vec2 min, Vec2 max) {
+    EXPECT_NEAR(r.anchorMin.x, min.x, 1e-6f);
+    EXPECT_NEAR(r.anchorMin.y, min.y, 1e-6f);
+    EXPECT_NEAR(r.anchorMax.x, max.x, 1e-6f);
+    EXPECT_NEAR(r.anchorMax.y, max.y, 1e-6f);
+}
+
+TEST_F(UiSafeArea, CreationFitsThePanelToTheSafeArea) {
+    auto& area = panel->object().addComponent<SafeArea>();
+    expectAnchors(*panel, {0, 0.03846154f}, {1, 0.96153846f});
+    EXPECT_EQ(area.LastScreenWidth, 1080);
+    EXPECT_EQ(area.LastScreenHeight, 2340);
+}
+
+TEST_F(UiSafeArea, AnAxisThatDoesNotConformSpansTheScreen) {
+    auto& area = panel->object().addComponent<SafeArea>();
+    area.ConformY = false;
+    area.ApplySafeArea(screen().safeArea);
+    expectAnchors(*panel, {0, 0}, {1, 1});
+    EXPECT_EQ(area.LastSafeArea.y, 90);
+    EXPECT_EQ(area.LastSafeArea.height, 2160);
+}
+
+TEST_F(UiSafeArea, ARotationRefitsAndNothingElseDoes) {
+    auto& area = panel->object().addComponent<SafeArea>();
+    panel->anchorMin = {0.5f, 0.5f};  // a refit would overwrite this
+    area.Refresh();
+    EXPECT_EQ(panel->anchorMin, (Vec2{0.5f, 0.5f}));
+
+    screen().resize(2340, 1080);
+    screen().safeArea = {90, 0, 2160, 1080};
+    world.frame(1.0f / 60);
+    expectAnchors(*panel, {0.03846154f, 0}, {0.96153846f, 1});
+}
+
+TEST_F(UiSafeArea, SimulatedPhonesOnlyApplyInTheEditor) {
+    SafeArea::Sim = SafeArea::SimDevice::iPhoneX;
+    auto& area = panel->object().addComponent<SafeArea>();
+    EXPECT_EQ(area.GetSafeArea().y, 90);
+    world.time().isEditor = true;
+    EXPECT_NEAR(area.GetSafeArea().y, 2340 * 0.04187192f, 1e-2f);
+    SafeArea::Sim = SafeArea::SimDevice::None;
+}
+
+TEST_F(UiSafeArea, AnObjectWithoutARectangleDestroysItself) {
+    Object& bare = world.createObject("Bare");
+    bare.addComponent<SafeArea>();
+    EXPECT_TRUE(bare.destroyed());
+}
+
+}  // namespace

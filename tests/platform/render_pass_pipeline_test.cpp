@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/scene/content.h"
+
+using namespace platform;
+
+namespace {
+
+// A pass that records which point it ran at, as the value of a global float.
+class MarkerPass : public ScriptableRenderPass {
+public:
+    MarkerPass(RenderPassEvent event, float mark) : mark_(mark) { renderPassEvent = event; }
+
+    void configure(CommandBuffer& cmd, const RenderTextureDescriptor& desc) override {
+        cmd.getTemporaryRT(shaderPropertyToId("marker"), desc.width, desc.height, 0,
+                           FilterMode::Point, RenderTextureFormat::ARGB32);
+    }
+    void execute(ScriptableRenderContext& context, RenderingData&) override {
+        CommandBuffer* cmd = CommandBufferPool::get("marker");
+        cmd->setGlobalFloat("_mark", mark_);
+        context.executeCommandBuffer(*cmd);
+        CommandBufferPool::release(cmd);
+    }
+
+private:
+    float mark_;
+};
+
+// Queues its passes for every camera; its settings name their points and marks.
+class MarkerFeature : public ScriptableRendererFeature {
+public:
+    std::vector<std::unique_ptr<MarkerPass>> passes;
+    int created = 0;
+
+    bool read(const Json& settings, Content&, std::string& error) override {
+        if (!settings.contains("points")) {
+            error = "points: missing";
+            return false;
+        }
+        for (const Json& p : settings["points"])
+            passes.push_back(std::make_unique<MarkerPass>(static_cast<RenderPassEvent>(p[0].get<int>()),
+                                                          p[1].get<float>()));
+        return true;
+    }
+    void create() override { ++created; }
+    void addRenderPasses(ScriptableRenderer& renderer, RenderingData&) override {
+        for (auto& p : passes) renderer.enqueuePass(p.get());
+    }
+};
+
+class RenderPassPipeline : public testing::Test {
+protected:
+    RenderPassPipeline() { rendererFeatures().add<MarkerFeature>("Marker"); }
+
+    std::vector<RecordedPass> render(RenderPipeline& pipeline) {
+        RenderingData data;
+        data.cameraData.cameraTargetDescriptor = {540, 960, 24};
+        return pipeline.renderCamera(data);
+    }
+
+    static float markOf(const RecordedPass& pass) {
+        ShaderGlobals globals;
+        globals.apply(pass.commands);
+        return globals.getFloat("_mark");
+    }
+
+    Content content;
+};
+
+TEST_F(RenderPassPipeline, PassesRunByInsertionPointThenQueueOrder) {
+    RenderPipeline pipeline;
+    std::string error;
+    ASSERT_TRUE(pipeline.read(Json::parse(R"({"features": [{"type": "Marker", "settings":
+        {"points": [[500, 1], [300, 2], [500, 3], [0, 4]]}}]})"),
+                              content, error))
+        << error;
+    ASSERT_EQ(pipeline.features().size(), 1u);
+    EXPECT_EQ(static_cast<MarkerFeature&>(*pipeline.features()[0]).created, 1);
+
+    const auto passes = render(pipeline);
+    std::vector<float> marks;
+    for (const auto& p : passes) marks.push_back(markOf(p));
+    EXPECT_EQ(marks, (std::vector<float>{4, 2, 1, 3}));
+    EXPECT_EQ(passes[0].event, RenderPassEvent::BeforeRendering);
+    EXPECT_EQ(passes[3].event, RenderPassEvent::AfterRenderingTransparents);
+    // What configure asked for comes first, sized for the camera.
+    ASSERT_EQ(passes[0].commands.size(), 2u);
+    EXPECT_EQ(passes[0].commands[0].kind, RenderCommand::Kind::GetTemporaryRT);
+    EXPECT_EQ(passes[0].commands[0].descriptor.width, 540);
+    // A second frame records afresh: nothing carries over.
+    EXPECT_EQ(render(pipeline)[0].commands.size(), 2u);
+}
+
+TEST_F(RenderPassPipeline, SettingsOverrideTheDefaults) {
+    RenderPipeline pipeline;
+    std::string error;
+    ASSERT_TRUE(pipeline.read(Json::parse(R"({"light": {"rotation": [90, 0, 0], "shadows": false,
+        "shadowMapSize": 512}, "ambientSky": [1, 0, 0], "msaaSamples": 1})"),
+                              content, error))
+        << error;
+    const RenderSettings& s = pipeline.settings;
+    EXPECT_FALSE(s.light.shadows);
+    EXPECT_EQ(s.light.shadowMapSize, 512);
+    EXPECT_EQ(s.msaaSamples, 1);
+    EXPECT_EQ(s.ambientSky, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(s.light.direction(), Vec3::down());
+    EXPECT_EQ(RenderSettings{}.light.intensity, s.light.intensity);
+}
+
+TEST_F(RenderPassPipeline, MalformedSetupsNameTheKey) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"lights": {}})", "lights: unknown key"},
+             Case{R"({"light": {"shadowMapSize": 3}})",
+                  "light.shadowMapSize: expected a whole number from 16 to 8192"},
+             Case{R"({"ambientGround": [1, 2]})", "ambientGround: expected a colour"},
+             Case{R"({"features": [{"type": "Bloom"}]})",
+                  "features[0]: unknown feature type \"Bloom\""},
+             Case{R"({"features": [{"type": "Marker", "settings": {}}]})",
+                  "features[0].Marker: points: missing"},
+         }) {
+        RenderPipeline pipeline;
+        std::string error;
+        EXPECT_FALSE(pipeline.read(Json::parse(c.json), content, error)) << c.json;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(RenderPassPipeline, ABrokenSetupFileLogsAndFallsBackToTheDefaults) {
+    const auto folder = std::filesystem::temp_directory_path() / "rebound-render-pipeline";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / RenderPipeline::kFile) << R"({"skyGradient": "blue"})";
+    Content broken(folder);
+    log::Capture capture;
+    const auto pipeline = RenderPipeline::load(broken);
+    EXPECT_TRUE(pipeline->features().empty());
+    EXPECT_EQ(pipeline->settings.skyGradient, RenderSettings{}.skyGradient);
+    EXPECT_TRUE(capture.contains("rendering.json: skyGradient: expected a number"));
+
+    std::filesystem::remove(folder / RenderPipeline::kFile);
+    EXPECT_TRUE(RenderPipeline::load(broken)->features().empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RenderPassCommands, GlobalsKeepTheLatestValueAndPoolsHandBackClearedLists) {
+    CommandBuffer* cmd = CommandBufferPool::get("first");
+    cmd->setGlobalFloat("_offset", 1.5f);
+    cmd->setGlobalTexture("_blurTexture", RenderTargetIdentifier::temporary(7));
+    cmd->setGlobalFloat("_offset", 2.5f);
+    ShaderGlobals globals;
+    globals.apply(cmd->commands());
+    EXPECT_EQ(globals.getFloat("_offset"), 2.5f);
+    EXPECT_EQ(globals.texture("_blurTexture"), RenderTargetIdentifier::temporary(7));
+    EXPECT_EQ(shaderPropertyName(shaderPropertyToId("_offset")), "_offset");
+
+    CommandBufferPool::release(cmd);
+    CommandBuffer* again = CommandBufferPool::get("second");
+    EXPECT_EQ(again, cmd);
+    EXPECT_TRUE(again->commands().empty());
+    EXPECT_EQ(again->name(), "second");
+    CommandBufferPool::release(again);
+}
+
+}  // namespace

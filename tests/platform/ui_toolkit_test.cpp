@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/screen.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// A portrait canvas at the reference resolution, with helpers to add rectangles under it.
+class UiToolkit : public testing::Test {
+protected:
+    UiToolkit() {
+        screen().resize(1080, 1920);
+        canvasObject = &world.createObject("Canvas");
+        canvas = &canvasObject->addComponent<Canvas>();
+    }
+    ~UiToolkit() override { screen().resize(540, 960); }
+
+    RectTransform& rect(const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
+                        Vec2 position = {}, Vec2 pivot = {0.5f, 0.5f}) {
+        auto& r =
+            world.createObject(name, parent ? parent : canvasObject).addComponent<RectTransform>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.sizeDelta = size;
+        r.anchoredPosition = position;
+        r.pivot = pivot;
+        return r;
+    }
+    Button& button(const char* name, Object* parent, Vec2 position, Vec2 size = {200, 100}) {
+        Object& o = rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position).object();
+        o.addComponent<Image>();
+        return o.addComponent<Button>();
+    }
+    void click(Vec2 pixel) {
+        world.input().beginFrame();
+        world.input().pressMouse(0, pixel);
+        world.input().releaseMouse(0, pixel);
+        world.frame(1.0f / 60);
+    }
+    UiSystem& ui() { return UiSystem::of(world); }
+
+    World world;
+    Object* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+void expectRect(const Rect& r, Rect want) {
+    EXPECT_NEAR(r.x, want.x, 1e-3f);
+    EXPECT_NEAR(r.y, want.y, 1e-3f);
+    EXPECT_NEAR(r.width, want.width, 1e-3f);
+    EXPECT_NEAR(r.height, want.height, 1e-3f);
+}
+
+TEST_F(UiToolkit, AnchorsAndPivotPlaceRectanglesTheSameOnEveryScreen) {
+    // A top bar stretched across the width, and a corner button pinned to the bottom right.
+    auto& bar = rect("Bar", nullptr, {0, 1}, {1, 1}, {0, 200}, {0, 0}, {0.5f, 1});
+    auto& corner = rect("Corner", nullptr, {1, 0}, {1, 0}, {100, 100}, {-50, 50});
+    struct Case {
+        int width, height;
+        Rect barPixels, cornerPixels;
+    };
+    for (const Case& c : {
+             Case{1080, 1920, {0, 1720, 1080, 200}, {980, 0, 100, 100}},
+             Case{540, 960, {0, 860, 540, 100}, {490, 0, 50, 50}},
+         }) {
+        SCOPED_TRACE(c.width);
+        screen().resize(c.width, c.height);
+        ui().layout();
+        expectRect(bar.screenRect(), c.barPixels);
+        expectRect(corner.screenRect(), c.cornerPixels);
+    }
+    // Canvas units do not change with the screen; the object sits at its pivot.
+    expectRect(corner.rect(), {440, -960, 100, 100});
+    EXPECT_EQ(corner.object().localPosition(), (Vec3{490, -910, 0}));
+}
+
+TEST_F(UiToolkit, MovingAnObjectByCodeBecomesItsAnchoredPosition) {
+    auto& parent = rect("Row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 100}, {0, 300});
+    auto& icon = rect("Icon", &parent.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    icon.setLocalPosition({-180, 0, 0});
+    ui().layout();
+    EXPECT_EQ(icon.anchoredPosition, (Vec2{-180, 0}));
+    EXPECT_NEAR(icon.object().position().x, -180, 1e-4f);
+    icon.setPosition({60, 300, 0});
+    ui().layout();
+    EXPECT_EQ(icon.anchoredPosition, (Vec2{60, 0}));
+}
+
+TEST_F(UiToolkit, GroupsMultiplyAlphaAndAndTheirFlags) {
+    auto& outer = rect("Outer", nullptr, {0, 0}, {1, 1}, {0, 0});
+    auto& og = outer.object().addComponent<CanvasGroup>();
+    og.alpha = 0.5f;
+    Button& b = button("B", &outer.object(), {0, 0});
+    auto& ig = b.object().addComponent<CanvasGroup>();
+    ig.alpha = 0.5f;
+
+    auto items = ui().drawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FLOAT_EQ(items[0].color.a, 0.25f);
+    EXPECT_TRUE(b.isInteractable());
+
+    og.interactable = false;
+    EXPECT_FALSE(b.isInteractable());
+    EXPECT_FLOAT_EQ(ui().drawList()[0].color.a, b.disabledColor.a * 0.25f);
+    og.interactable = true;
+    ig.blocksRaycasts = false;
+    EXPECT_EQ(ui().raycast({540, 960}), nullptr);
+    EXPECT_FALSE(ui::isPointerOverUI(world));
+}
+
+TEST_F(UiToolkit, TheTopmostElementCatchesThePointer) {
+    auto& back = rect("Back", nullptr, {0, 0}, {1, 1}, {0, 0}).object().addComponent<Image>();
+    Button& front = button("Front", nullptr, {0, 0});
+    auto& label = rect("Label", &front.object(), {0, 0}, {1, 1}, {0, 0})
+                      .object()
+                      .addComponent<Text>();  // labels let the pointer through
+    (void)label;
+    EXPECT_EQ(ui().raycast({540, 960}), front.graphic());
+    EXPECT_EQ(ui().raycast({10, 10}), &back);
+    back.raycastTarget = false;
+    EXPECT_EQ(ui().raycast({10, 10}), nullptr);
+    canvas->setEnabled(false);
+    EXPECT_EQ(ui().raycast({540, 960}), nullptr);
+}
+
+TEST_F(UiToolkit, AButtonClicksWhenPressAndReleaseLandOnIt) {
+    Button& b = button("B", nullptr, {0, 0});
+    int clicks = 0;
+    b.onClick.add([&] { ++clicks; });
+    click({540, 960});
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed look while held; a release elsewhere is no click.
+    world.input().beginFrame();
+    world.input().pressMouse(0, {540, 960});
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(b.pressed());
+    EXPECT_EQ(b.tint(), b.pressedColor);
+    world.input().beginFrame();
+    world.input().releaseMouse(0, {10, 10});
+    world.frame(1.0f / 60);
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(clicks, 1);
+
+    b.interactable = false;
+    EXPECT_EQ(b.tint(), b.disabledColor);
+    click({540, 960});
+    EXPECT_EQ(clicks, 1);
+    // A disabled button still catches the pointer, so a touch on it never reaches the world.
+    world.input().moveMouse({540, 960});
+    EXPECT_TRUE(ui::isPointerOverUI(world));
+}
+
+TEST_F(UiToolkit, AGridPlacesChildrenInCentredRowsUntilSwitchedOff) {
+    auto& panel = rect("Grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 600});
+    auto& grid = panel.object().addComponent<GridLayout>();
+    grid.cellSize = {100, 100};
+    grid.spacing = {50, 20};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 4; ++i)
+        cells.push_back(&rect("Cell", &panel.object(), {0, 0}, {0, 0}, {10, 10}));
+    ui().layout();
+    EXPECT_NEAR(cells[0]->object().position().x, -150, 1e-3f);
+    EXPECT_NEAR(cells[1]->object().position().x, 0, 1e-3f);
+    EXPECT_NEAR(cells[0]->object().position().y, 250, 1e-3f);
+    EXPECT_NEAR(cells[3]->object().position().y, 130, 1e-3f);
+    EXPECT_NEAR(cells[3]->object().position().x, -150, 1e-3f);
+
+    grid.setEnabled(false);
+    cells[3]->setPosition({0, 130, 0});
+    ui().layout();
+    EXPECT_NEAR(cells[3]->object().position().x, 0, 1e-3f);
+    grid.setEnabled(true);
+    ui().layout();
+    EXPECT_NEAR(cells[3]->object().position().x, -150, 1e-3f);
+}
+
+TEST_F(UiToolkit, AScrollViewFollowsTheDragThenCoastsToAStopInsideItsBounds) {
+    auto& view = rect("View", nullptr, {0, 0}, {1, 1}, {0, 0});
+    view.object().addComponent<Image>();
+    auto& scroll = view.object().addComponent<ScrollRect>();
+    auto& content = rect("Content", &view.object(), {0, 1}, {1, 1}, {0, 6000}, {0, 0}, {0.5f, 1});
+    scroll.content = Ref<RectTransform>(&content);
+
+    auto frame = [&](auto feed) {
+        world.input().beginFrame();
+        feed(world.input());
+        world.frame(1.0f / 60);
+    };
+    frame([](Input& in) { in.pressMouse(0, {540, 500}); });
+    for (int i = 1; i <= 5; ++i) frame([i](Input& in) { in.moveMouse({540, 500.0f + 40 * i}); });
+    EXPECT_TRUE(scroll.dragging());
+    EXPECT_NEAR(content.anchoredPosition.y, 200, 1e-3f);
+    frame([](Input& in) { in.releaseMouse(0, {540, 700}); });
+    EXPECT_FALSE(scroll.dragging());
+    const float released = content.anchoredPosition.y;
+    for (int i = 0; i < 30; ++i) frame([](Input&) {});
+    EXPECT_GT(content.anchoredPosition.y, released + 100);  // it kept going
+    for (int i = 0; i < 600; ++i) frame([](Input&) {});
+    EXPECT_EQ(scroll.velocity, 0);
+    const float rest = content.anchoredPosition.y;
+    frame([](Input&) {});
+    EXPECT_EQ(content.anchoredPosition.y, rest);
+    EXPECT_LE(rest, 6000 - 1920 + 1e-2f);
+
+    // Pulled down past the top, it comes back to the top.
+    content.anchoredPosition.y = -300;
+    frame([](Input&) {});
+    EXPECT_NEAR(content.anchoredPosition.y, 0, 1e-3f);
+}
+
+}  // namespace
