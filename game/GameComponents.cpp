@@ -12,16 +12,22 @@
 #include "game/objects/SurfaceHit.h"
 #include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
-#include "game/progress/CheckDataFolder.h"
-#include "game/progress/LevelManager.h"
-#include "game/progress/MainMenu.h"
-#include "game/shop/CoinManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/play/UIMain.h"
+#include "game/progress/CheckDataFolder.h"
+#include "game/progress/LevelButton.h"
+#include "game/progress/LevelManager.h"
+#include "game/progress/LevelSpawner.h"
+#include "game/progress/MainMenu.h"
+#include "game/progress/SelectLevelMenu.h"
 #include "game/screen/KawaseBlur.h"
 #include "game/screen/SafeArea.h"
+#include "game/shop/CoinManager.h"
+#include "game/shop/PanelShop.h"
+#include "game/shop/shopItems.h"
 #include "platform/scene/component_registry.h"
 
 void registerGameComponents(platform::ComponentRegistry& registry) {
@@ -30,6 +36,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<PlayerController>("PlayerController");
     registry.add<Shield>("Shield");
+    registry.add<UIMain>("UIMain");
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
@@ -46,5 +53,10 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<WallButton>("WallButton");
     registry.add<SafeArea>("SafeArea");
     registry.add<MainMenu>("MainMenu");
+    registry.add<SelectLevelMenu>("SelectLevelMenu");
+    registry.add<LevelSpawner>("LevelSpawner");
+    registry.add<LevelButton>("LevelButton");
+    registry.add<PanelShop>("PanelShop");
+    registry.add<shopItems>("shopItems");
     platform::rendererFeatures().add<KawaseBlur>("KawaseBlur");
 }

@@ -15,7 +15,7 @@ constexpr float kChainDelay = 0.1f;
 }  // namespace
 
 void Bomb::start() {
-    _projectilesRigidbody = Glass::ShardBodies(_brokenVersion.get());
+    _projectilesRigidbody = Glass::shardBodies(_brokenVersion.get());
     if (_activationClip) _explosionDelay = _activationClip->length();
 }
 

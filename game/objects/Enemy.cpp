@@ -214,7 +214,7 @@ platform::Routine Enemy::Patroling() {
              advanced < _moveTargets.size() &&
              sqrLength(self.position() - _moveTargets[target]->position()) <= kReachSqrDistance;
              ++advanced)
-            ReachNextWaypoint(target);
+            reachNextWaypoint(target);
         if (_animation && !_animation->isTurning) {
             const Vec3 p = self.position(), w = _moveTargets[target]->position();
             const Vec3 heading = platform::normalize({w.x - p.x, 0, w.z - p.z});
@@ -229,7 +229,7 @@ platform::Routine Enemy::Patroling() {
     }
 }
 
-void Enemy::ReachNextWaypoint(std::size_t& target) {
+void Enemy::reachNextWaypoint(std::size_t& target) {
     target = (target + 1) % _moveTargets.size();
     platform::Object& self = object();
     const Vec3 forward = self.forward();

@@ -71,5 +71,5 @@ private:
     platform::Routine Patroling();
     // Why the route cannot be patrolled, or empty when it can.
     std::string routeProblem() const;
-    void ReachNextWaypoint(std::size_t& target);
+    void reachNextWaypoint(std::size_t& target);
 };

@@ -23,7 +23,7 @@ platform::Collision withoutPointers(platform::Collision collision) {
 
 }  // namespace
 
-std::vector<platform::Ref<platform::Rigidbody>> Glass::ShardBodies(
+std::vector<platform::Ref<platform::Rigidbody>> Glass::shardBodies(
     platform::Object* brokenVersion) {
     std::vector<platform::Ref<platform::Rigidbody>> bodies;
     if (brokenVersion) collectBodies(*brokenVersion, bodies);
@@ -31,7 +31,7 @@ std::vector<platform::Ref<platform::Rigidbody>> Glass::ShardBodies(
 }
 
 void Glass::start() {
-    _projectilesRigidbody = ShardBodies(_brokenVersion.get());
+    _projectilesRigidbody = shardBodies(_brokenVersion.get());
 }
 
 void Glass::onCollisionEnter(const platform::Collision& collision) {

@@ -28,7 +28,7 @@ public:
 
     // The bodies of a broken version, which waits switched off: its own, then those of the
     // descendants that are not switched off themselves, in hierarchy order.
-    static std::vector<platform::Ref<platform::Rigidbody>> ShardBodies(
+    static std::vector<platform::Ref<platform::Rigidbody>> shardBodies(
         platform::Object* brokenVersion);
 
     static void describe(platform::Fields<Glass>& f) {

@@ -14,6 +14,12 @@
 namespace {
 constexpr int kMenuSceneIndex = 1;
 constexpr int kFirstLevelIndex = 2;
+
+bool parseInto(const std::string& text, int& out) {
+    const auto value = platform::parseInt(text);
+    if (value) out = *value;
+    return value.has_value();
+}
 }  // namespace
 
 void LevelManager::awake() {
@@ -105,17 +111,19 @@ void LevelManager::start() {
 }
 
 LevelManager::NextLevel LevelManager::levelAfter(const std::string& name) {
+    // The last two "_"-separated parts are the area X and the number Y.
     const auto parts = platform::split(name, '_');
-    const auto y = parts.empty() ? std::nullopt : platform::parseInt(parts.back());
-    const auto x = parts.size() < 2 ? std::nullopt : platform::parseInt(parts[parts.size() - 2]);
+    int x = 0, y = 0;
+    const bool hasY = !parts.empty() && parseInto(parts.back(), y);
+    const bool hasX = parts.size() >= 2 && parseInto(parts[parts.size() - 2], x);
     std::string prefix = platform::regexReplace(name, "[\\d-]", "");
     if (!prefix.empty()) prefix.pop_back();
 
-    if (x && y)
-        if (auto next = findLevel(prefix + std::to_string(*x) + "_" + std::to_string(*y + 1)))
+    if (hasX && hasY)
+        if (auto next = findLevel(prefix + std::to_string(x) + "_" + std::to_string(y + 1)))
             return {next, false};
-    if (x)
-        if (auto next = findLevel(prefix + std::to_string(*x + 1) + "_1")) return {next, false};
+    if (hasX)
+        if (auto next = findLevel(prefix + std::to_string(x + 1) + "_1")) return {next, false};
     platform::log::warning("Last level");
     return {findLevel(prefix + "1_1"), true};
 }

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BombTouches,
     testing::Values(TouchCase{"an impulse of exactly 3", 3, kShieldLayer, false},
                     TouchCase{"just over 3", 3.01f, kShieldLayer, true},
-                    TouchCase{"hard, off the contact layers", 20, kDebrisLayer, false}));
+                    TouchCase{"hard, off the contact layers", 20, kDebrisLayer, false}),
+    CaseNamed());
 
 TEST_F(Bombs, TheExplosionSwapsInTheDebrisAndThrowsItOut) {
     CountingBomb& bomb = makeBomb("Bomb", {1, 0, 2});

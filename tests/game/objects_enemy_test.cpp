@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         RouteCase{"a tight triangle", {{0, 0, 0}, {0.5f, 0, 0}, {0.25f, 0, 0.4f}}, false},
         RouteCase{"a far point beside a tight pair", {{0, 0, 0}, {0.1f, 0, 0}, {3, 0, 0}}, true},
-        RouteCase{"a wide route", {{-3, 0, 0}, {3, 0, 0}, {0, 0, 4}}, true}));
+        RouteCase{"a wide route", {{-3, 0, 0}, {3, 0, 0}, {0, 0, 4}}, true}),
+    CaseNamed());
 
 TEST_F(Patrols, WithNoWayPointsItWalksStraightOnAndIsNeverTurned) {
     Enemy& enemy = walker({});
@@ -219,7 +220,10 @@ TEST_P(Turns, ATargetBehindStartsATurnInPlace) {
 INSTANTIATE_TEST_SUITE_P(Table, Turns,
                          testing::Values(TurnCase{90, false}, TurnCase{144, false},
                                          TurnCase{145, false}, TurnCase{146, true},
-                                         TurnCase{180, true}));
+                                         TurnCase{180, true}),
+                         [](const auto& info) {
+                             return "Degrees" + std::to_string(int(info.param.degrees));
+                         });
 
 TEST_F(Patrols, WhileATurnPlaysItTestsTheReachButDoesNotSteer) {
     Enemy& enemy = walker({{0, 0, -4}, {0, 0, 0}, {0, 0, -3}});

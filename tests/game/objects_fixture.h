@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/aim/Zoom.h"
@@ -30,6 +32,29 @@ inline platform::LayerMask maskOf(std::initializer_list<int> layers) {
     for (int layer : layers) mask.value |= 1 << layer;
     return mask;
 }
+
+// A table case's label as a test name: its words run together, capitalised.
+inline std::string caseName(std::string_view label) {
+    std::string name;
+    bool upper = true;
+    for (char ch : label) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+// Names each instance of a table after its case's `name`.
+struct CaseNamed {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return caseName(info.param.name);
+    }
+};
 
 inline std::shared_ptr<const platform::AudioClip> silentClip(float seconds) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 1000), 0);

@@ -71,7 +71,8 @@ TEST_P(Strikes, BreaksOnlyWhenStruckFasterThanOne) {
 INSTANTIATE_TEST_SUITE_P(Table, Strikes,
                          testing::Values(StrikeCase{"at exactly 1", 1, false},
                                          StrikeCase{"just over 1", 1.01f, true},
-                                         StrikeCase{"a thrown shield", 20, true}));
+                                         StrikeCase{"a thrown shield", 20, true}),
+                         CaseNamed());
 
 class Sides : public Panes, public testing::WithParamInterface<float> {};
 
@@ -83,7 +84,9 @@ TEST_P(Sides, ShardsFlyAwayFromTheSideThatWasStruck) {
         EXPECT_LT(shard->velocity().z * side, -0.5f) << "struck from z " << side;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSides, Sides, testing::Values(-1.0f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(BothSides, Sides, testing::Values(-1.0f, 1.0f), [](const auto& info) {
+    return info.param < 0 ? "FromTheNearSide" : "FromTheFarSide";
+});
 
 TEST_F(Panes, ASecondStrikeDoesNothingButABlastBreaksItAgain) {
     glass->onCollisionEnter(strike(-1, 20));

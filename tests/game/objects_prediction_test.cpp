@@ -80,10 +80,14 @@ TEST_P(Interception, ZoomsWhenTheGapIsAtMostBothRadii) {
     EXPECT_THAT(rayColors(), testing::ElementsAre(kGreen, kGreen, kRed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Interception,
-    testing::Values(GapCase{0.5f, "INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.5"},
-                    GapCase{0.49f, "NOT INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.49"}));
+INSTANTIATE_TEST_SUITE_P(Table, Interception,
+                         testing::Values(GapCase{0.5f, "INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.5"},
+                                         GapCase{0.49f,
+                                                 "NOT INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.49"}),
+                         [](const auto& info) {
+                             return info.param.enemyRadius == 0.5f ? "GapEqualToBothRadii"
+                                                                   : "GapWiderThanBothRadii";
+                         });
 
 // Ray lanes: 0 is the central ray, 1 and 2 the side rays at -x and +x.
 struct Slab {
@@ -121,8 +125,11 @@ TEST_P(Blocking, AnObstacleNearerThanTheFarthestEnemyHitEndsTheCheck) {
         ASSERT_TRUE(physics::raycast(world, {{lanes[s.lane], 0, -kRay}, {0, 0, 1}}, hit, 4,
                                      maskOf({kEnemyLayer, kObstacleLayer}).value));
         ASSERT_NEAR(hit.distance, s.distance, 1e-4) << c.name;
-        for (std::size_t i = 0; i < met.size(); ++i)
-            if (c.slabs[i].distance == s.distance) ASSERT_EQ(met[i], hit.distance) << c.name;
+        for (std::size_t i = 0; i < met.size(); ++i) {
+            if (c.slabs[i].distance == s.distance) {
+                ASSERT_EQ(met[i], hit.distance) << c.name;
+            }
+        }
         met.push_back(hit.distance);
     }
     debugDraw(world).clear();
@@ -144,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1.2f, true}, {1, 2.4f, true}, {2, 2.0f, false}},
                   false,
                   false},
-        BlockCase{"the enemy beyond the look-ahead", {{0, 3.5f, true}}, false, true}));
+        BlockCase{"the enemy beyond the look-ahead", {{0, 3.5f, true}}, false, true}),
+    CaseNamed());
 
 TEST_F(LastEnemyPrediction, AHeldShieldSeesNothingAndDrawsThreeGreenRays) {
     Shield& shield = makeShield(0.3f, 0.3f, {0, 0, 0});

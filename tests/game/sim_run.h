@@ -16,11 +16,8 @@ struct SimRun {
     nlohmann::json json() const { return nlohmann::json::parse(out, nullptr, false); }
 };
 
-// Runs rebound-sim with `arguments` (already quoted for the shell), in a fresh data folder.
-inline SimRun runSim(const std::string& arguments) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("rebound-sim-test-" + std::to_string(std::hash<std::string>{}(arguments)));
-    std::filesystem::remove_all(data);
+// Runs rebound-sim with `arguments` (already quoted for the shell) on the data folder `data`.
+inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arguments) {
     const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() + "' " +
                                 arguments + " 2>/dev/null";
     SimRun run;
@@ -31,6 +28,15 @@ inline SimRun runSim(const std::string& arguments) {
         run.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The same in a fresh data folder of its own.
+inline SimRun runSim(const std::string& arguments) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("rebound-sim-test-" + std::to_string(std::hash<std::string>{}(arguments)));
+    std::filesystem::remove_all(data);
+    SimRun run = runSimIn(data, arguments);
     std::filesystem::remove_all(data);
     return run;
 }
