@@ -21,6 +21,7 @@ struct FieldSpec {
 struct ComponentSpec {
     const ComponentType* type = nullptr;
     std::vector<FieldSpec> fields;
+    bool enabled = true;
 };
 
 // A parsed object of a scene or template, with template instances already expanded.

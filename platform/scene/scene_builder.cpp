@@ -191,6 +191,7 @@ Object& SceneBuilder::buildNode(const ObjectSpec& spec, Object* parent) {
     object.setLocalScale(spec.scale);
     for (const auto& componentSpec : spec.components) {
         auto component = componentSpec.type->create();
+        component->setEnabled(componentSpec.enabled);
         Component& ref = *component;
         object.attach(std::move(component));
         pending_.push_back({&ref, &componentSpec});

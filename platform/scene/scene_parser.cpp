@@ -171,11 +171,19 @@ void SceneParser::mergeComponents(ObjectSpec& spec, const Json& list, const std:
                     break;
                 }
         if (!target) {
-            spec.components.push_back({type, {}});
+            spec.components.push_back({type, {}, true});
             target = &spec.components.back();
         }
         for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
+            // Any component can start switched off, unless its type has a field of that name.
+            if (key == "enabled" && !type->field(key)) {
+                if (value.is_boolean())
+                    target->enabled = value.get<bool>();
+                else
+                    error(path, typeName + ".enabled: expected true or false");
+                continue;
+            }
             if (!type->field(key)) {
                 error(path, typeName + "." + key + ": unknown field");
                 continue;

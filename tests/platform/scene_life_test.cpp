@@ -74,6 +74,22 @@ TEST_F(SceneLife, SceneDataSetsTransformsReferencesMasksAndTemplates) {
     EXPECT_FALSE(inactive->activeSelf());
 }
 
+TEST_F(SceneLife, AComponentCanStartSwitchedOff) {
+    SceneParser parser(world.content(), "inline.json", false);
+    auto roots = parser.parseScene(Json::parse(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "off", "enabled": false}]}]})"));
+    ASSERT_TRUE(parser.errors().empty());
+    SceneBuilder builder(world);
+    Object& a = builder.build(roots[0], nullptr);
+    builder.finish();
+    world.frame(0);
+    EXPECT_FALSE(a.getComponent<Probe>()->enabled());
+    EXPECT_THAT(journal(), ElementsAre("off:awake"));
+    a.getComponent<Probe>()->setEnabled(true);
+    world.frame(0);
+    EXPECT_THAT(journal(), ElementsAre("off:awake", "off:enable", "off:start", "off:update"));
+}
+
 TEST_F(SceneLife, InactiveObjectsWakeWhenFirstActivated) {
     ASSERT_TRUE(world.scenes().loadSceneNow(1));
     Object* wall2 = world.activeScene().roots()[1]->find("Wall2");
