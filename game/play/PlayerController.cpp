@@ -9,6 +9,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/play/UIMain.h"
 #include "platform/core/random.h"
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
@@ -201,6 +202,7 @@ void PlayerController::Throw() {
         if (_throwClips[index])
             AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
     }
+    UIMain::DestroyThrowImage();
     if (_animation) _animation->IsThrow(false);
 }
 

@@ -30,5 +30,6 @@ int step(const platform::AppOptions& options, const Args& args);
 int play(const platform::AppOptions& options, const Args& args);
 int levels(const platform::AppOptions& options, const Args& args);
 int progress(const platform::AppOptions& options, const Args& args);
+int run(const platform::AppOptions& options, const Args& args);
 
 }  // namespace sim

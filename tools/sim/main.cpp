@@ -13,7 +13,9 @@ int fail(const std::string& why) {
                  "  step FRAMES [--scene NAME]\n"
                  "  play LEVEL [--throw ANGLE[@T]]... [--max-time S] [--trace FILE] [--json]\n"
                  "  levels [--json]\n"
-                 "  progress [--json]\n";
+                 "  progress [--json]\n"
+                 "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"
+                 "                  key NAME, ui, state\n";
     return kBadArguments;
 }
 
@@ -47,5 +49,6 @@ int main(int argc, char** argv) {
     if (command == "play") return sim::play(options, rest);
     if (command == "levels") return sim::levels(options, rest);
     if (command == "progress") return sim::progress(options, rest);
+    if (command == "run") return sim::run(options, rest);
     return sim::fail("unknown command: " + std::string(command));
 }

@@ -1,12 +1,10 @@
 #include <chrono>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "game/play/GameManager.h"
-#include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/progress/LevelManager.h"
@@ -14,23 +12,19 @@
 #include "platform/app/headless_runner.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/physics/queries.h"
-#include "platform/render/camera.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "tools/sim/cli.h"
+#include "tools/sim/throw_driver.h"
 
 namespace sim {
 
 namespace {
 
-using platform::Vec2;
 using platform::Vec3;
 using Json = nlohmann::json;
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kDegrees = 57.29578f;
 // How long a run waits, with nothing in flight and nothing left to throw, before it calls the
 // level undecided: long enough for a delayed completion or a fuse to play out.
 constexpr float kQuietSeconds = 2.5f;
@@ -85,15 +79,6 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
     return o;
 }
 
-float floorAngle(Vec3 direction) {
-    return std::atan2(direction.x, direction.z) * kDegrees;
-}
-
-float angleGap(float a, float b) {
-    const float d = std::fmod(std::fabs(a - b), 360.0f);
-    return std::min(d, 360 - d);
-}
-
 // Writes one JSON line per fixed step: the time and every shield's position and velocity.
 class StepTrace : public platform::WorldModule {
 public:
@@ -119,7 +104,7 @@ private:
 class PlayRun {
 public:
     PlayRun(platform::World& world, const PlayOptions& options)
-        : world_(world), runner_(world, kFrame), options_(options) {}
+        : world_(world), runner_(world, kFrame), throws_(world, runner_), options_(options) {}
 
     void run() {
         listenToOutcome();
@@ -135,7 +120,7 @@ public:
 
     Json report(const std::vector<std::string>& log) const {
         Json throws = Json::array();
-        for (const auto& [asked, used] : made_)
+        for (const auto& [asked, used] : throws_.made())
             throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
         const double gameTime = world_.time().now();
         const auto* wallet = Quarn::CoinManager::Instance.get();
@@ -160,19 +145,7 @@ private:
             GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
         if (GameManager::gameOverEvent)
             GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
-        listenToThrows();
-    }
-
-    // Each level's hero makes its own throw event.
-    void listenToThrows() {
         played_.push_back(world_.activeScene().name());
-        if (PlayerController::throwEvent)
-            PlayerController::throwEvent->add(
-                [this](Vec3 direction, Vec3, bool) {
-                    if (awaitingThrow_) made_.back().second = floorAngle(direction);
-                    awaitingThrow_ = false;
-                },
-                token_);
     }
 
     // After a win the catalogue records the stars a frame later; with throws still to make, the
@@ -194,7 +167,7 @@ private:
             framesSinceWin_ = 0;
             stars_.reset();
             quietSince_ = world_.time().now();
-            listenToThrows();
+            played_.push_back(world_.activeScene().name());
         }
         return false;
     }
@@ -209,7 +182,7 @@ private:
         if (lost_) return true;
         if (won_) return afterWin();
         const bool busy =
-            awaitingThrow_ || pressing_ || shieldInFlight() ||
+            throws_.awaitingThrow() || throws_.pressing() || shieldInFlight() ||
             (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) ||
             (next_ < options_.throws.size() && ScoreHandler::curNumberOfThrows > 0);
         if (busy) quietSince_ = world_.time().now();
@@ -217,75 +190,24 @@ private:
     }
 
     void planNextThrow() {
-        // The release has been fed once the runner is past its time.
-        if (pressing_ && runner_.elapsed() > releaseAt_ + 1e-9) pressing_ = false;
-        if (pressing_ || awaitingThrow_ || next_ >= options_.throws.size()) return;
+        throws_.beforeFrame();
+        if (next_ >= options_.throws.size()) return;
         const PlannedThrow& plan = options_.throws[next_];
-        const float now = world_.time().now();
-        const bool due = plan.at ? now >= *plan.at : !shieldInFlight();
-        if (!due || ScoreHandler::curNumberOfThrows < 1) return;
-        auto controllers = world_.findComponents<PlayerController>();
-        if (controllers.empty() || !readyToThrow(*controllers[0])) return;
-        const auto pixel = aimPixel(*controllers[0], plan.angle);
-        if (!pixel) return;
-        ++next_;
-        made_.push_back({plan.angle, std::nullopt});
-        pressing_ = true;
-        awaitingThrow_ = true;
-        // Down, a frame of drag, then the release.
-        const double t = runner_.elapsed();
-        auto& script = runner_.script();
-        script.add({t, platform::InputEvent::Kind::Down, *pixel});
-        script.add({t + kFrame, platform::InputEvent::Kind::Move, *pixel});
-        script.add({t + 2 * kFrame, platform::InputEvent::Kind::Up, *pixel});
-        releaseAt_ = t + 2 * kFrame;
-    }
-
-    // A player can only start a throw once the hero has finished the one before.
-    static bool readyToThrow(const PlayerController& hero) {
-        return !hero._inputDisabled && !hero._aimActivated &&
-               !(hero._animation && hero._animation->IsThrow());
-    }
-
-    // A screen point whose camera ray lands where the hero, aiming at it, faces `angle`.
-    std::optional<Vec2> aimPixel(const PlayerController& hero, float angle) {
-        platform::Camera* camera = platform::Camera::main(world_);
-        if (!camera) return std::nullopt;
-        const float radians = angle / kDegrees;
-        const Vec3 direction{std::sin(radians), 0, std::cos(radians)};
-        const Vec3 from = hero.object().position();
-        std::optional<Vec2> best;
-        float bestGap = 1e9f;
-        for (float reach : {2.0f, 1.5f, 3.0f, 1.0f, 4.0f, 6.0f}) {
-            const Vec3 target = from + direction * reach;
-            const Vec3 screenPoint = camera->worldToScreenPoint(target);
-            const Vec2 pixel{screenPoint.x, screenPoint.y};
-            platform::RaycastHit hit;
-            if (!platform::physics::raycast(world_, camera->screenPointToRay(pixel), hit, 1000))
-                continue;
-            const float gap = angleGap(floorAngle(hit.point - from), angle);
-            if (gap < bestGap) {
-                bestGap = gap;
-                best = pixel;
-            }
-            if (gap < 0.01f) break;
-        }
-        return best;
+        const bool due = plan.at ? world_.time().now() >= *plan.at : !shieldInFlight();
+        if (due && throws_.tryThrow(plan.angle)) ++next_;
     }
 
     platform::World& world_;
     platform::HeadlessRunner runner_;
+    ThrowDriver throws_;
     const PlayOptions& options_;
     std::shared_ptr<int> token_ = std::make_shared<int>();
-    std::vector<std::pair<float, std::optional<float>>> made_;
     std::size_t next_ = 0;
     std::vector<std::string> played_;
     bool won_ = false, lost_ = false, advancing_ = false;
     int framesSinceWin_ = 0;
     std::optional<int> stars_;
     platform::Ref<ScoreHandler> scoreBefore_;
-    bool pressing_ = false, awaitingThrow_ = false;
-    double releaseAt_ = 0;
     float quietSince_ = 0;
     double wallSeconds_ = 0;
 };

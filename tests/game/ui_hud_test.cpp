@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/play/GameManager.h"
+#include "game/play/ScoreHandler.h"
+#include "game/play/UIMain.h"
+#include "game/progress/LevelManager.h"
+#include "game/shop/CoinManager.h"
+#include "platform/app/app.h"
+#include "platform/render/camera.h"
+#include "platform/storage/settings.h"
+#include "progress_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// The real start-up scene over a build list whose first level (3 ordinary and 1 extra throw,
+// 100 coins a star) is where a fresh start resumes.
+class Hud : public testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions options;
+        options.content = std::string(REBOUND_TEST_FIXTURES) + "/hud";
+        options.dataDir = data.path();
+        options.registerComponents = registerGameComponents;
+        options.soundDevice = false;
+        worldPtr = createWorld(options);
+        ASSERT_TRUE(world().scenes().loadSceneNow(0));
+        world().frame(1.0f / 60);  // the catalogue's load of the level to resume
+        ASSERT_EQ(world().activeScene().name(), "Classic_Level_1_1");
+        ASSERT_TRUE(UIMain::current);
+    }
+    UIMain& hud() { return *UIMain::current; }
+    int coins() { return Quarn::CoinManager::Instance->Coins(); }
+    std::vector<float> iconXs() {
+        std::vector<float> xs;
+        for (const auto& icon : hud()._throwsImages) xs.push_back(icon->localPosition().x);
+        return xs;
+    }
+    std::vector<std::string> iconSprites() {
+        std::vector<std::string> sprites;
+        for (const auto& icon : hud()._throwsImages)
+            sprites.push_back(icon->getComponent<Image>()->sprite);
+        return sprites;
+    }
+    int starsShown() {
+        int shown = 0;
+        for (const auto& star : hud()._winPanelStarsImages) shown += star->enabled() ? 1 : 0;
+        return shown;
+    }
+    // Wins the current level with `throwsLeft` left over a best of `previous`.
+    void win(int throwsLeft, int previous) {
+        LevelManager::currentLevel->result = previous;
+        ScoreHandler::curNumberOfThrows = throwsLeft;
+        GameManager::levelCompletedEvent->raise();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().frame(1.0f / 60);
+    }
+
+    rebound_test::DataFolder data{"hud-test"};
+    std::unique_ptr<World> worldPtr;
+    World& world() { return *worldPtr; }
+};
+
+TEST_F(Hud, ThrowIconsRowUpCentredAndTheExtraOneGoesFirst) {
+    EXPECT_EQ(iconSprites(), (std::vector<std::string>{"hud/throw_icon", "hud/throw_icon",
+                                                       "hud/throw_icon", "hud/extra_throw_icon"}));
+    EXPECT_EQ(iconXs(), (std::vector<float>{-180, -60, 60, 180}));
+
+    UIMain::DestroyThrowImage();
+    EXPECT_EQ(iconSprites(), (std::vector<std::string>(3, "hud/throw_icon")));
+    EXPECT_EQ(iconXs(), (std::vector<float>{-120, 0, 120}));
+
+    for (int i = 0; i < 4; ++i) UIMain::DestroyThrowImage();  // one more than there are
+    frames(1);
+    EXPECT_TRUE(hud()._throwsImages.empty());
+    EXPECT_EQ(hud()._throwsLeftParent->object().childCount(), 0u);
+}
+
+TEST_F(Hud, TheLevelNumberReadsWithTwoDigits) {
+    EXPECT_EQ(hud()._levelNumberText->text, "LEVEL 01");
+    for (const auto& [number, shown] :
+         {std::pair{7, "LEVEL 07"}, {10, "LEVEL 10"}, {12, "LEVEL 12"}}) {
+        LevelManager::currentLevel->levelNumber = number;
+        hud().ShowLevelNumber();
+        EXPECT_EQ(hud()._levelNumberText->text, shown);
+    }
+}
+
+TEST_F(Hud, TheAwardPaysForTheStarsGainedOverTheBestAndCountsUp) {
+    struct Case {
+        int throwsLeft, previous, paid, stars;
+    };
+    for (const Case& c :
+         {Case{2, 0, 200, 2}, Case{3, 2, 100, 3}, Case{2, 2, 0, 2}, Case{5, 0, 300, 3}}) {
+        SCOPED_TRACE(std::to_string(c.throwsLeft) + " left over " + std::to_string(c.previous));
+        hud().DeactivateLevelCompletedMenu();
+        hud()._awardText->text = "?";
+        const int before = coins();
+        win(c.throwsLeft, c.previous);
+        EXPECT_EQ(coins(), before + c.paid);  // at once
+        EXPECT_EQ(hud()._levelCompletedCanvas->alpha, 1);
+        EXPECT_TRUE(hud()._levelCompletedCanvas->blocksRaycasts);
+
+        int counting = 0;
+        std::string last = hud()._awardText->text;
+        for (int i = 0; i < 150; ++i) {
+            frames(1);
+            const std::string& now = hud()._awardText->text;
+            if (now != last && now != "+" + std::to_string(c.paid)) ++counting;
+            last = now;
+        }
+        EXPECT_EQ(starsShown(), c.stars);
+        EXPECT_EQ(coins(), before + c.paid);
+        if (c.paid > 0) {
+            EXPECT_EQ(last, "+" + std::to_string(c.paid));
+            EXPECT_NEAR(counting, 60, 3);  // about one second of frames
+            EXPECT_GE(hud()._awardCanvas->alpha, 1);
+        } else {
+            EXPECT_EQ(last, "?");
+            EXPECT_EQ(hud()._awardCanvas->alpha, 0);
+        }
+    }
+}
+
+TEST_F(Hud, AWinWithNoThrowLeftShowsNoStarButStillThrowsConfetti) {
+    Object& hudObject = hud().object();
+    const std::size_t children = hudObject.childCount();
+    const int before = coins();
+    win(0, 0);
+    frames(30);
+    EXPECT_EQ(starsShown(), 0);
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(hud()._awardCanvas->alpha, 0);
+    ASSERT_EQ(hudObject.childCount(), children + 1);
+    EXPECT_EQ(hudObject.child(children)->name(), "Confetti");
+}
+
+TEST_F(Hud, TheNextLevelButtonStopsTheCountAfterTheCoinsWerePaid) {
+    const int before = coins();
+    win(2, 0);
+    frames(60);  // two stars, the award fading in, and part of the count
+    const std::string counted = hud()._awardText->text;
+    ASSERT_NE(counted, "+200");
+    ASSERT_NE(counted, "");
+    EXPECT_TRUE(hud().receiveMessage("NextLevel"));
+    EXPECT_EQ(hud()._levelCompletedCanvas->alpha, 0);
+    EXPECT_FALSE(hud()._levelCompletedCanvas->interactable);
+    EXPECT_EQ(starsShown(), 0);
+    frames(60);
+    EXPECT_EQ(hud()._awardText->text, counted);
+    EXPECT_EQ(coins(), before + 200);
+    EXPECT_EQ(world().activeScene().name(), "Classic_Level_1_2");
+    EXPECT_EQ(hud()._levelNumberText->text, "LEVEL 02");
+}
+
+TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
+    EXPECT_EQ(UIMain::canvas->worldCamera.get(),
+              world().findWithTag("GUI Camera")->getComponent<Camera>());
+    EXPECT_TRUE(UIMain::canvas->enabled());
+    for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()})
+        EXPECT_EQ(panel->alpha, 0);
+
+    GameManager::gameOverEvent->raise();
+    win(1, 0);
+    EXPECT_EQ(hud()._levelFailedCanvas->alpha, 1);
+    EXPECT_TRUE(hud()._levelFailedCanvas->interactable);
+    frames(5);
+    hud().Restart();
+    frames(1);
+    for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()}) {
+        EXPECT_EQ(panel->alpha, 0);
+        EXPECT_FALSE(panel->interactable);
+        EXPECT_FALSE(panel->blocksRaycasts);
+    }
+    EXPECT_EQ(starsShown(), 0);
+    EXPECT_EQ(hud()._throwsImages.size(), 4u);
+
+    world().scenes().loadSceneNow(1);
+    EXPECT_FALSE(UIMain::canvas->enabled());
+    EXPECT_TRUE(hud()._throwsImages.empty());  // no score handler in the menu
+    world().scenes().loadSceneNow(2);
+    EXPECT_TRUE(UIMain::canvas->enabled());
+}
+
+TEST_F(Hud, ASecondHudRemovesItselfAndTheFirstStaysCurrent) {
+    UIMain* first = &hud();
+    Object& second = world().createObject("Second HUD");
+    second.addComponent<Canvas>();
+    second.addComponent<UIMain>();
+    const Ref<Object> secondRef(&second);
+    frames(1);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(UIMain::current.get(), first);
+    EXPECT_EQ(UIMain::canvas.get(), first->getComponent<Canvas>());
+}
+
+TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
+    for (const auto& [message, panel] : {std::pair{"OpenShop", 0}, {"OpenLevel", 1}}) {
+        settings().setInt("Menu", -1);
+        EXPECT_TRUE(hud().receiveMessage(message));
+        frames(1);
+        EXPECT_EQ(settings().getInt("Menu"), panel);
+        EXPECT_EQ(world().activeScene().name(), "Menu");
+        world().scenes().loadSceneNow(2);
+    }
+    EXPECT_FALSE(hud().receiveMessage("Fly"));
+}
+
+}  // namespace
