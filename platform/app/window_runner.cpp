@@ -18,8 +18,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/render/renderer.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
@@ -49,7 +49,8 @@ double secondsSinceProcessStart() {
     if (!(fields >> startTicks)) return 0;
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowSeconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    const double nowSeconds =
+        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     return nowSeconds - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
@@ -232,7 +233,7 @@ RunStats WindowRunner::run() {
         std::vector<ScriptStep> due;
         if (script_) due = script_->take(elapsed);
         for (const ScriptStep& step : due) feed(step);
-        if (events.toggleDevelopmentView) {
+        if (events.toggleDevelopmentView || input.keyDown(Key::F1)) {
             DebugDraw& debug = debugDraw(world_);
             debug.setEnabled(!debug.enabled());
         }
@@ -240,13 +241,14 @@ RunStats WindowRunner::run() {
         if (width != screen().width || height != screen().height) screen().resize(width, height);
 
         const float delta =
-            stats.frames == 0 ? 0.0f
-                              : static_cast<float>(std::chrono::duration<double>(frameStart - previous).count());
+            stats.frames == 0
+                ? 0.0f
+                : static_cast<float>(std::chrono::duration<double>(frameStart - previous).count());
         previous = frameStart;
         const auto updateStart = Clock::now();
         world_.frame(delta);
         const double updateSeconds = secondsSince(updateStart);
-        const double planSeconds = renderer_.draw(world_, width, height);
+        auto dq=Clock::now(); const double planSeconds = renderer_.draw(world_, width, height); if(stats.frames<2) fprintf(stderr,"frame %d update %.1f draw %.1f at %.1f\n", stats.frames, updateSeconds*1000, secondsSince(dq)*1000, secondsSinceProcessStart()*1000);
         cpuMs.push_back((updateSeconds + planSeconds) * 1000);
 
         for (const ScriptStep& step : due) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/key.h"
 #include "platform/input/input_sdl.h"
+#include "platform/input/key.h"
 
 namespace platform {
 
@@ -64,7 +64,8 @@ struct RunStats {
 };
 
 // The windowed frame loop: window events and script input, one world frame of the real time
-// that passed, drawing, scripted screenshots, the settings store saved each frame.
+// that passed, drawing, scripted screenshots, the settings store saved each frame. F1 (also from
+// a script) or the backquote key turns the development view on and off.
 class WindowRunner {
 public:
     WindowRunner(World& world, Window& window, GlRenderer& renderer);

@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 std::optional<Key> keyOf(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9)
         return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
     if (code >= SDLK_F1 && code <= SDLK_F12)
@@ -78,7 +79,8 @@ std::optional<PointerEvent> pointerEvent(const SDL_Event& e, const PixelMapper& 
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+            p.kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
             p.synthesized = e.button.which == SDL_TOUCH_MOUSEID;
             p.id = mouseButton(e.button.button);
             if (p.id < 0) return std::nullopt;
@@ -93,9 +95,9 @@ std::optional<PointerEvent> pointerEvent(const SDL_Event& e, const PixelMapper& 
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             p.device = PointerEvent::Device::Touch;
-            p.kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
-                     : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
-                                                : PointerEvent::Kind::Move;
+            p.kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                     : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                              : PointerEvent::Kind::Move;
             p.synthesized = e.tfinger.touchId == SDL_MOUSE_TOUCHID;
             p.id = e.tfinger.fingerId;
             p.position = pixels.fromNormalised(e.tfinger.x, e.tfinger.y);
@@ -167,7 +169,7 @@ WindowEvents pumpSdlEvents(const Window& window, Input& input, PointerFeed& feed
             out.quit = true;
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const SDL_Keycode code = e.key.keysym.sym;
-            if (code == SDLK_BACKQUOTE || code == SDLK_F1) out.toggleDevelopmentView = true;
+            if (code == SDLK_BACKQUOTE) out.toggleDevelopmentView = true;
             if (const auto key = keyOf(code)) input.pressKey(*key);
         } else if (const auto pointer = pointerEvent(e, pixels)) {
             feed.apply(*pointer, input);

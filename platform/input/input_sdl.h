@@ -37,7 +37,7 @@ private:
 // What the window's events asked for, besides input.
 struct WindowEvents {
     bool quit = false;
-    bool toggleDevelopmentView = false;  // F1 or the backquote key went down
+    bool toggleDevelopmentView = false;  // the backquote key went down (it is no game key)
 };
 
 // Reads every pending SDL event: pointer and keys go to `input` (through `feed`), the rest come

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-const Color kColliderOutline{0.3f, 1.0f, 0.45f, 1};
+const Color kColliderOutline{0.55f, 0.85f, 1.0f, 1};  // apart from the game's green rays
 
 void appendTriangle(std::vector<DrawVertex>& out, const DrawVertex& a, const DrawVertex& b,
                     const DrawVertex& c) {
@@ -37,8 +37,8 @@ ShadowDraw planShadow(const std::vector<DrawItem>& casters, const std::vector<Bo
                       Vec3 lightDirection) {
     ShadowDraw shadow;
     if (boxes.empty()) return shadow;
-    const Mat4 lightView = Mat4::trs(Vec3::zero(), Quat::lookRotation(lightDirection), Vec3::one())
-                               .inverse();
+    const Mat4 lightView =
+        Mat4::trs(Vec3::zero(), Quat::lookRotation(lightDirection), Vec3::one()).inverse();
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     for (const Bounds& b : boxes)
         for (int corner = 0; corner < 8; ++corner) {
@@ -147,8 +147,7 @@ Mat4 orthographic(Vec3 lo, Vec3 hi) {
     return m;
 }
 
-void appendLineStrip(const LineRenderer& line, Vec3 cameraPosition,
-                     std::vector<DrawVertex>& out) {
+void appendLineStrip(const LineRenderer& line, Vec3 cameraPosition, std::vector<DrawVertex>& out) {
     const auto& points = line.positions();
     if (points.size() < 2) return;
     float total = 0;
@@ -181,6 +180,10 @@ void appendLineStrip(const LineRenderer& line, Vec3 cameraPosition,
 
 void appendParticleQuads(const ParticleSystem& system, Vec3 cameraRight, Vec3 cameraUp,
                          std::vector<DrawVertex>& out) {
+    if (system.renderMode == ParticleRenderMode::Horizontal) {
+        cameraRight = Vec3::right();
+        cameraUp = Vec3::forward();
+    }
     const Color tint = system.drawnMaterial().color();
     for (const Particle& p : system.particles()) {
         const float size = system.sizeOf(p);

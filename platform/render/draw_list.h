@@ -69,10 +69,10 @@ DrawList buildDrawList(World& world, RenderPipeline& pipeline);
 // A camera-facing strip along the line's points, as triangles. u runs from 0 at the first point
 // to the material's "_mainTextureScale" x at the last, in proportion to length; v is 0 on one
 // edge and 1 on the other.
-void appendLineStrip(const LineRenderer& line, Vec3 cameraPosition,
-                     std::vector<DrawVertex>& out);
-// One quad per particle facing the camera (whose right and up axes are given), turned by the
-// particle's rotation, coloured and sized for its age.
+void appendLineStrip(const LineRenderer& line, Vec3 cameraPosition, std::vector<DrawVertex>& out);
+// One quad per particle facing the camera (whose right and up axes are given), or flat on the
+// xz plane for horizontal systems, turned by the particle's rotation, coloured and sized for its
+// age.
 void appendParticleQuads(const ParticleSystem& system, Vec3 cameraRight, Vec3 cameraUp,
                          std::vector<DrawVertex>& out);
 

@@ -1,10 +1,10 @@
 #include "platform/render/mesh_filter.h"
 
-#include "platform/render/mesh_file.h"
-
 #include <array>
 #include <string_view>
 #include <utility>
+
+#include "platform/render/mesh_file.h"
 
 namespace platform {
 

@@ -15,8 +15,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 template <class E, std::size_t N>
-bool readName(const Json& j, FieldReader& r, const std::array<std::pair<std::string_view, E>, N>& names,
-              const char* expected, E* out) {
+bool readName(const Json& j, FieldReader& r,
+              const std::array<std::pair<std::string_view, E>, N>& names, const char* expected,
+              E* out) {
     if (j.is_string())
         for (const auto& [name, value] : names)
             if (j.get<std::string>() == name) {
@@ -104,6 +105,14 @@ bool FieldCodec<StopAction>::read(const Json& j, FieldReader& r, StopAction* out
     return readName(j, r, names, R"(expected "none", "disable" or "destroy")", out);
 }
 
+bool FieldCodec<ParticleRenderMode>::read(const Json& j, FieldReader& r, ParticleRenderMode* out) {
+    static constexpr std::array<std::pair<std::string_view, ParticleRenderMode>, 2> names{{
+        {"billboard", ParticleRenderMode::Billboard},
+        {"horizontal", ParticleRenderMode::Horizontal},
+    }};
+    return readName(j, r, names, R"(expected "billboard" or "horizontal")", out);
+}
+
 void ParticleSystem::describe(Fields<ParticleSystem>& f) {
     describeRenderer(f);
     f.field("duration", &ParticleSystem::duration)
@@ -118,6 +127,7 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
         .field("endSize", &ParticleSystem::endSize)
         .field("endColor", &ParticleSystem::endColor)
         .field("aspect", &ParticleSystem::aspect)
+        .field("renderMode", &ParticleSystem::renderMode)
         .field("gravityModifier", &ParticleSystem::gravityModifier)
         .field("drag", &ParticleSystem::drag)
         .field("rateOverTime", &ParticleSystem::rateOverTime)
@@ -248,7 +258,9 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 }
 
 Color ParticleSystem::colorOf(const Particle& p) const {
-    return multiply(p.startColor, lerp(Color::white(), endColor, clamp01(p.normalizedAge())));
+    // Eased in, so particles keep their colour for most of their life and fade toward the end.
+    const float t = clamp01(p.normalizedAge());
+    return multiply(p.startColor, lerp(Color::white(), endColor, t * t));
 }
 
 Bounds ParticleSystem::bounds() const {

@@ -47,6 +47,14 @@ struct FieldCodec<StopAction> {
     static bool read(const Json& j, FieldReader& r, StopAction* out);
 };
 
+// How particles face: "billboard" turns each quad to the camera; "horizontal" lays it flat on the
+// xz plane, for rings and marks on the ground.
+enum class ParticleRenderMode { Billboard, Horizontal };
+template <>
+struct FieldCodec<ParticleRenderMode> {
+    static bool read(const Json& j, FieldReader& r, ParticleRenderMode* out);
+};
+
 struct Particle {
     Vec3 position;  // world space
     Vec3 velocity;
@@ -62,8 +70,8 @@ struct Particle {
 
 // Sprites emitted in bursts and at a rate, simulated in game time (so slow motion slows them,
 // and headless runs count them), drawn as camera-facing quads with its material. Over its life a
-// particle's size goes from its start size to `endSize` times it and its colour from its start
-// colour to that times `endColor`.
+// particle's size goes from its start size to `endSize` times it, and its colour from its start
+// colour to that times `endColor`, slowly at first (with the square of its age's fraction).
 class ParticleSystem : public Renderer {
 public:
     float duration = 1;  // seconds of one emission cycle
@@ -73,11 +81,12 @@ public:
     FloatRange startSpeed{5, 5};
     FloatRange startSize{0.2f, 0.2f};
     FloatRange startRotation{0, 0};
-    FloatRange angularVelocity{0, 0};  // degrees per second
+    FloatRange angularVelocity{0, 0};                // degrees per second
     std::vector<Color> startColors{Color::white()};  // each particle picks one
     float endSize = 1;
     Color endColor{1, 1, 1, 0};
     float aspect = 1;  // width over height of each quad
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     float gravityModifier = 0;  // times the standard 9.81 m/s^2, downward
     float drag = 0;             // fraction of the speed lost per second
     float rateOverTime = 0;     // particles per second while emitting
@@ -121,8 +130,8 @@ private:
 
     std::vector<Particle> particles_;
     Random random_;
-    float cycleTime_ = 0;     // seconds into the present cycle
-    float rateCarry_ = 0;     // fraction of a particle owed by the rate
+    float cycleTime_ = 0;  // seconds into the present cycle
+    float rateCarry_ = 0;  // fraction of a particle owed by the rate
     bool emitting_ = false;
     bool finished_ = false;  // the stop action has run
 };

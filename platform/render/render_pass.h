@@ -69,11 +69,11 @@ struct RenderTargetIdentifier {
 struct RenderCommand {
     enum class Kind { GetTemporaryRT, ReleaseTemporaryRT, SetGlobalFloat, SetGlobalTexture, Blit };
     Kind kind = Kind::Blit;
-    int nameId = -1;                    // the texture or value it names
-    RenderTextureDescriptor descriptor;  // GetTemporaryRT
-    float value = 0;                    // SetGlobalFloat
-    RenderTargetIdentifier source;      // Blit; SetGlobalTexture's texture
-    RenderTargetIdentifier destination;  // Blit
+    int nameId = -1;                           // the texture or value it names
+    RenderTextureDescriptor descriptor;        // GetTemporaryRT
+    float value = 0;                           // SetGlobalFloat
+    RenderTargetIdentifier source;             // Blit; SetGlobalTexture's texture
+    RenderTargetIdentifier destination;        // Blit
     std::shared_ptr<const Material> material;  // Blit; null copies as it is
 };
 
@@ -86,8 +86,8 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     void getTemporaryRT(int nameId, const RenderTextureDescriptor& descriptor);
-    void getTemporaryRT(int nameId, int width, int height, int depthBufferBits,
-                        FilterMode filter, RenderTextureFormat format);
+    void getTemporaryRT(int nameId, int width, int height, int depthBufferBits, FilterMode filter,
+                        RenderTextureFormat format);
     void releaseTemporaryRT(int nameId);
     void setGlobalFloat(std::string_view name, float value);
     void setGlobalTexture(std::string_view name, RenderTargetIdentifier texture);
@@ -140,7 +140,8 @@ public:
     RenderPassEvent renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
 
     // Before the pass runs, with the camera target's description.
-    virtual void configure(CommandBuffer& cmd, const RenderTextureDescriptor& cameraTextureDescriptor) {
+    virtual void configure(CommandBuffer& cmd,
+                           const RenderTextureDescriptor& cameraTextureDescriptor) {
         (void)cmd;
         (void)cameraTextureDescriptor;
     }
@@ -205,8 +206,7 @@ public:
     std::unique_ptr<ScriptableRendererFeature> create(std::string_view name) const;
 
 private:
-    std::map<std::string, std::unique_ptr<ScriptableRendererFeature> (*)(), std::less<>>
-        factories_;
+    std::map<std::string, std::unique_ptr<ScriptableRendererFeature> (*)(), std::less<>> factories_;
 };
 
 RendererFeatureRegistry& rendererFeatures();

@@ -81,7 +81,8 @@ bool RenderPipeline::read(const Json& document, Content& content, std::string& e
         if (key == "light") {
             if (!readLight(value, settings.light, error)) return false;
         } else if (key == "ambientSky" || key == "ambientGround") {
-            if (!readColor(value, key == "ambientSky" ? settings.ambientSky : settings.ambientGround))
+            if (!readColor(value,
+                           key == "ambientSky" ? settings.ambientSky : settings.ambientGround))
                 return fail(error, key, "expected a colour");
         } else if (key == "skyGradient") {
             if (!value.is_number()) return fail(error, key, "expected a number");

@@ -60,8 +60,8 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
     std::unique_ptr<Font> font(new Font);
     font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (font->data_.empty() ||
-        !stbtt_InitFont(&info, font->data_.data(), stbtt_GetFontOffsetForIndex(font->data_.data(), 0)))
+    if (font->data_.empty() || !stbtt_InitFont(&info, font->data_.data(),
+                                               stbtt_GetFontOffsetForIndex(font->data_.data(), 0)))
         return nullptr;
     return font;
 }
@@ -102,8 +102,13 @@ Font::Baked& Font::baked(int pixelSize) {
         stbtt_pack_range ranges[2];
         for (int r = 0; r < 2; ++r) {
             b.chars[r].assign(kRanges[r].count, stbtt_packedchar{});
-            ranges[r] = stbtt_pack_range{static_cast<float>(pixelSize), kRanges[r].first, nullptr,
-                                         kRanges[r].count, b.chars[r].data(), 0, 0};
+            ranges[r] = stbtt_pack_range{static_cast<float>(pixelSize),
+                                         kRanges[r].first,
+                                         nullptr,
+                                         kRanges[r].count,
+                                         b.chars[r].data(),
+                                         0,
+                                         0};
         }
         const bool fitted = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, 2) != 0;
         stbtt_PackEnd(&pack);
@@ -132,8 +137,8 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, int pixelSize, Vec2 t
         const Baked::Glyph glyph = Baked::find(c);
         stbtt_aligned_quad q;
         float y = baseline;
-        stbtt_GetPackedQuad(b.chars[glyph.range].data(), b.atlas.width, b.atlas.height,
-                            glyph.index, &x, &y, &q, 1);
+        stbtt_GetPackedQuad(b.chars[glyph.range].data(), b.atlas.width, b.atlas.height, glyph.index,
+                            &x, &y, &q, 1);
         if (q.x1 > q.x0 && q.y1 > q.y0)
             quads.push_back({{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.s0, q.t0}, {q.s1, q.t1}});
     }

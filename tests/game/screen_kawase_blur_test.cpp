@@ -60,8 +60,8 @@ TEST_F(ScreenKawaseBlur, BlitsAndOffsetsGrowWithThePassCount) {
         int passes;
         std::vector<float> offsets;
     };
-    for (const Case& c : {Case{1, {1.5f, 0.5f}}, Case{2, {1.5f, 1.5f}},
-                          Case{3, {1.5f, 1.5f, 2.5f}}, Case{4, {1.5f, 1.5f, 2.5f, 3.5f}}}) {
+    for (const Case& c : {Case{1, {1.5f, 0.5f}}, Case{2, {1.5f, 1.5f}}, Case{3, {1.5f, 1.5f, 2.5f}},
+                          Case{4, {1.5f, 1.5f, 2.5f, 3.5f}}}) {
         SCOPED_TRACE(c.passes);
         blur.settings.blurPasses = c.passes;
         blur.settings.blurMaterial = material;

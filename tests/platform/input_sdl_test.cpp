@@ -1,7 +1,8 @@
+#include "platform/input/input_sdl.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
-#include "platform/input/input_sdl.h"
 
 using namespace platform;
 

@@ -22,7 +22,8 @@ std::optional<Mesh> read(const std::string& text, std::string& error) {
 void expectOutwardFaces(const Mesh& mesh) {
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        const Vec3 face = cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        const Vec3 face =
+            cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
         EXPECT_GT(dot(face, mesh.normals[a]), 0) << "triangle " << i / 3;
     }
 }
@@ -61,12 +62,12 @@ TEST(RenderMeshFile, BadFilesNameTheLine) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"v 1 2\n", "line 1: expected three numbers"},
-                          Case{"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs three corners"},
-                          Case{"v 0 0 0\nf 1 2 3\n", "line 2: bad face corner \"2\""},
-                          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n",
-                               "line 4: bad face corner \"1/x\""},
-                          Case{"# nothing\n", "line 1: no faces"}}) {
+    for (const Case& c :
+         {Case{"v 1 2\n", "line 1: expected three numbers"},
+          Case{"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs three corners"},
+          Case{"v 0 0 0\nf 1 2 3\n", "line 2: bad face corner \"2\""},
+          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "line 4: bad face corner \"1/x\""},
+          Case{"# nothing\n", "line 1: no faces"}}) {
         std::string error;
         EXPECT_FALSE(read(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error);

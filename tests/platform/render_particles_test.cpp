@@ -83,7 +83,7 @@ TEST_F(RenderParticles, ParticlesMoveFallAndChangeOverTheirLife) {
     EXPECT_NEAR(ps.sizeOf(p), 2, 1e-4f);
     const Color c = ps.colorOf(p);
     EXPECT_NEAR(c.g, 0.5f, 1e-5f);
-    EXPECT_NEAR(c.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.a, 0.75f, 1e-4f);  // the fade eases in
 
     ps.simulate(1.01f);
     EXPECT_EQ(ps.particleCount(), 0);
@@ -169,7 +169,8 @@ TEST(RenderParticleTemplates, BadFieldsAreNamed) {
     for (const char* field : {R"("shape": "cube")", R"("stopAction": "explode")",
                               R"("startSpeed": [1, 2, 3])", R"("bursts": [{"count": -1}])"}) {
         const std::string json = std::string(R"({"objects": [{"name": "Fx", "components": [
-            {"type": "ParticleSystem", )") + field + "}]}]}";
+            {"type": "ParticleSystem", )") +
+                                 field + "}]}]}";
         SceneParser parser(*content, "level.json", false);
         const auto roots = parser.parseScene(Json::parse(json));
         ASSERT_TRUE(parser.errors().empty());

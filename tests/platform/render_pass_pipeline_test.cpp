@@ -45,8 +45,8 @@ public:
             return false;
         }
         for (const Json& p : settings["points"])
-            passes.push_back(std::make_unique<MarkerPass>(static_cast<RenderPassEvent>(p[0].get<int>()),
-                                                          p[1].get<float>()));
+            passes.push_back(std::make_unique<MarkerPass>(
+                static_cast<RenderPassEvent>(p[0].get<int>()), p[1].get<float>()));
         return true;
     }
     void create() override { ++created; }

@@ -1,5 +1,6 @@
 // rebound: the game in a window.
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window_runner.h"
 #include "platform/app/window_sdl.h"
+#include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -25,7 +27,7 @@ constexpr int kFirstLevel = 2;
 
 int fail(const std::string& why) {
     std::cerr << "rebound: " << why << "\n"
-              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--level NAME]"
+              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME]"
                  " [--script FILE]\n";
     return kBadArguments;
 }
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     options.registerComponents = registerGameComponents;
     platform::WindowOptions windowOptions;
     std::optional<platform::RunScript> script;
-    std::string level;
+    std::string scene;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -59,12 +61,13 @@ int main(int argc, char** argv) {
         } else if (option == "--size") {
             const auto x = value.find('x');
             const auto w = parseInt(value.substr(0, x));
-            const auto h = x == std::string_view::npos ? std::nullopt : parseInt(value.substr(x + 1));
+            const auto h =
+                x == std::string_view::npos ? std::nullopt : parseInt(value.substr(x + 1));
             if (!w || !h) return fail("bad size \"" + std::string(value) + "\", expected WxH");
             windowOptions.width = *w;
             windowOptions.height = *h;
-        } else if (option == "--level") {
-            level = value;
+        } else if (option == "--scene") {
+            scene = value;
         } else if (option == "--script") {
             std::string error;
             script = platform::RunScript::load(std::filesystem::path(value), error);
@@ -74,9 +77,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    auto world = platform::createWorld(options);
-    if (!level.empty() && world->content().buildIndexOf(level) < kFirstLevel)
-        return fail("no level \"" + level + "\" in the build list");
+    fprintf(stderr,"main\n"); auto T0=std::chrono::steady_clock::now(); auto lap=[&](const char* w){std::cerr<<w<<" "<<std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count()<<"\n";};
+    auto world = platform::createWorld(options); lap("world");
+    if (!scene.empty() && world->content().buildIndexOf(scene) < 0)
+        return fail("no scene \"" + scene + "\" in the build list");
     platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
 
     std::string error;
@@ -85,21 +89,22 @@ int main(int argc, char** argv) {
         std::cerr << "rebound: " << error << "\n";
         return kNoWindow;
     }
-    platform::screen().resize(window->drawableWidth(), window->drawableHeight());
+    lap("window"); platform::screen().resize(window->drawableWidth(), window->drawableHeight());
     auto renderer = platform::GlRenderer::create(world->content(), window->openGlEs(), error);
     if (!renderer) {
         std::cerr << "rebound: " << error << "\n";
         return kNoWindow;
     }
+    lap("gl"); platform::log::info("drawing with " + renderer->description());
 
     // Start-up path: the start-up scene, whose level catalogue opens the level to resume in its
-    // first frame. --level opens another one right after (to try or measure a level); should
+    // first frame. --scene opens another scene right after (to try or measure one); should
     // nothing have opened a level, the first one opens.
     world->scenes().loadSceneNow(0);
     platform::WindowRunner runner(*world, *window, *renderer);
-    runner.onFirstFrame([&level](platform::World& w) {
-        if (!level.empty())
-            w.scenes().loadScene(level);
+    runner.onFirstFrame([&scene](platform::World& w) {
+        if (!scene.empty())
+            w.scenes().loadScene(scene);
         else if (w.scenes().activeSceneBuildIndex() == 0 && w.content().sceneCount() > kFirstLevel)
             w.scenes().loadScene(kFirstLevel);
     });

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ namespace platform {
 
 struct Mesh;
 struct FontAtlas;
+class Font;
+struct OverlayLabel;
+struct UiDrawItem;
 
 namespace gl {
 
@@ -37,7 +41,6 @@ public:
     void use() const { glUseProgram(id_); }
     // -1 for names the program does not use.
     GLint location(const std::string& name) const;
-    const std::vector<std::string>& uniformNames() const { return names_; }
 
     void set(const std::string& name, float v) const;
     void set(const std::string& name, Vec2 v) const;
@@ -52,7 +55,6 @@ private:
     explicit Program(GLuint id);
     GLuint id_;
     std::map<std::string, GLint, std::less<>> locations_;
-    std::vector<std::string> names_;
 };
 
 // The programs the renderer draws with.
@@ -64,7 +66,7 @@ struct Programs {
     std::unique_ptr<Program> sky;       // the background gradient
     std::unique_ptr<Program> copy;      // full-screen copies
     std::unique_ptr<Program> blur;      // full-screen copies that blur by "_offset"
-    std::unique_ptr<Program> text;      // overlay glyphs
+    std::unique_ptr<Program> screen;    // UI pictures, texts and overlay labels
 
     bool build(Dialect dialect, std::string& error);
 };
@@ -101,17 +103,18 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// Textures from content/textures/NAME.png (RGBA, repeating, mipmapped); a white one stands in
-// for a missing name.
+// Pictures by name from a folder (NAME.png, RGBA, mipmapped; repeating for surfaces, clamped
+// for UI sprites); a white one stands in for a missing name.
 class TextureCache {
 public:
-    explicit TextureCache(std::filesystem::path folder);
+    TextureCache(std::filesystem::path folder, bool repeat);
     ~TextureCache();
     GLuint get(const std::string& name);
     GLuint white() const { return white_; }
 
 private:
     std::filesystem::path folder_;
+    bool repeat_;
     std::map<std::string, GLuint, std::less<>> textures_;
     GLuint white_ = 0;
 };
@@ -133,7 +136,6 @@ public:
     void resolve() const;
     GLuint texture() const { return texture_; }
     GLuint framebuffer() const { return fbo_; }
-    bool multisampled() const { return msaaFbo_ != 0; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -167,6 +169,38 @@ public:
 
 private:
     std::map<int, GLuint> textures_;
+};
+
+// Draws in screen pixels over the finished scene: the UI canvases' images and texts, then the
+// overlay's labels (each over a soft shadow). Fonts are DejaVu Sans unless a text names one in
+// content/fonts/.
+class ScreenDrawer {
+public:
+    // `globalTexture` gives the texture a render pass published under a name, or 0.
+    ScreenDrawer(const Program& program, std::filesystem::path contentRoot,
+                 std::function<GLuint(const std::string&)> globalTexture);
+    ~ScreenDrawer();
+
+    void drawUi(const std::vector<UiDrawItem>& items, int width, int height);
+    void drawLabels(const std::vector<OverlayLabel>& labels, int width, int height);
+
+private:
+    Font* font(const std::string& name);
+    void begin(int width, int height);
+    void draw(const std::vector<DrawVertex>& vertices, GLuint texture, bool coverage);
+    // Glyph quads for one label, its lines placed by `align` (0 left/top, 0.5 centre, 1
+    // right/bottom) in `box` (pixels from the top-left).
+    void appendText(Font& face, const std::string& text, int pixelSize, const Rect& box, Vec2 align,
+                    Color color, std::vector<DrawVertex>& out);
+
+    const Program& program_;
+    std::filesystem::path contentRoot_;
+    std::function<GLuint(const std::string&)> globalTexture_;
+    StreamBuffer buffer_;
+    TextureCache sprites_;
+    GlyphTextures glyphs_;                                             // of the default face
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;  // "" is the default
+    std::map<std::string, std::unique_ptr<GlyphTextures>, std::less<>> namedGlyphs_;
 };
 
 }  // namespace gl

@@ -12,9 +12,9 @@ class RenderPipeline;
 class World;
 
 // Draws a world with OpenGL ES 3.0 (or desktop GL 3.3 core, with the same shaders): the sun's
-// shadow map, each camera's sky, opaque meshes, transparent meshes, lines and particles, the
-// render passes at their points, the development view, then the overlay's labels. Only the
-// window uses it; headless runs draw nothing.
+// shadow map; per camera, in order, the sky (first camera only), opaque meshes, transparent
+// meshes, lines and particles, the render passes at their points and the development view; then
+// the UI canvases and the overlay's labels. Only the window uses it; headless runs draw nothing.
 class GlRenderer {
 public:
     // Needs the window's context to be current. Null with `error` set when the shaders do not

@@ -70,7 +70,6 @@ Program::Program(GLuint id) : id_(id) {
         std::string n(name);
         if (const auto bracket = n.find('['); bracket != std::string::npos) n.resize(bracket);
         locations_[n] = glGetUniformLocation(id, name);
-        names_.push_back(n);
     }
 }
 

@@ -8,8 +8,8 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
-#include "platform/ui/font.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -18,7 +18,6 @@ namespace {
 using gl::Program;
 
 constexpr int kMeshCollectInterval = 120;  // frames between drops of unused mesh buffers
-const Color kTextShadow{0, 0, 0, 0.55f};
 
 // The inverse transpose of the model matrix's upper 3 x 3, for normals under any scale.
 void normalMatrix(const Mat4& model, float (&out)[9]) {
@@ -42,7 +41,8 @@ void setBlend(BlendMode mode) {
             break;
         case BlendMode::Transparent:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Additive:
             glEnable(GL_BLEND);
@@ -57,35 +57,34 @@ struct GlRenderer::Impl {
     gl::Programs programs;
     gl::MeshCache meshes;
     gl::StreamBuffer geometry;
-    gl::StreamBuffer overlayGeometry;
+    gl::StreamBuffer lines;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
     gl::RenderTarget cameraTarget;
     std::map<int, std::unique_ptr<gl::RenderTarget>> temporaries;
-    gl::GlyphTextures glyphs;
+    std::unique_ptr<gl::ScreenDrawer> screen;
     GLuint emptyVao = 0;
     std::unique_ptr<RenderPipeline> pipeline;
-    std::unique_ptr<Font> font;
     ShaderGlobals globals;
     std::string description;
     int frames = 0;
     bool cameraResolved = false;  // the camera texture holds what was drawn so far
 
-    explicit Impl(Content& content) : textures(content.root() / "textures") {}
+    explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
     ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
 
     void drawFrame(const DrawList& list, World& world, int width, int height);
     void drawShadowMap(const DrawList& list);
-    void drawCamera(const DrawList& list, const CameraDraw& view);
+    void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
     void drawSky(const CameraDraw& view);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
     void drawDebugLines(const DrawList& list, const CameraDraw& view);
     void runPasses(const CameraDraw& view, std::size_t& next, int upToEvent);
     void execute(const RenderCommand& command);
     void blit(const RenderCommand& command);
-    void drawOverlay(World& world, int width, int height);
 
     GLuint textureFor(const std::string& name);
+    GLuint globalTexture(const std::string& name);
     GLuint targetTexture(RenderTargetIdentifier id, int& width, int& height);
     void bindCameraTarget();
 };
@@ -107,14 +106,17 @@ GLuint GlRenderer::Impl::targetTexture(RenderTargetIdentifier id, int& width, in
     return it->second->texture();
 }
 
+GLuint GlRenderer::Impl::globalTexture(const std::string& name) {
+    const RenderTargetIdentifier id = globals.texture(name);
+    if (id.kind == RenderTargetIdentifier::Kind::None) return 0;
+    int w = 0, h = 0;
+    return targetTexture(id, w, h);
+}
+
 GLuint GlRenderer::Impl::textureFor(const std::string& name) {
     if (name.empty()) return textures.white();
     // A global texture (a render pass's result) goes before a file of the same name.
-    if (const RenderTargetIdentifier id = globals.texture(name);
-        id.kind != RenderTargetIdentifier::Kind::None) {
-        int w = 0, h = 0;
-        if (const GLuint t = targetTexture(id, w, h)) return t;
-    }
+    if (const GLuint t = globalTexture(name)) return t;
     return textures.get(name);
 }
 
@@ -128,7 +130,7 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
     if (list.shadow.enabled) drawShadowMap(list);
-    for (const CameraDraw& view : list.cameras) drawCamera(list, view);
+    for (std::size_t i = 0; i < list.cameras.size(); ++i) drawCamera(list, list.cameras[i], i == 0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -143,7 +145,10 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    drawOverlay(world, width, height);
+    if (auto* ui = UiSystem::find(world)) screen->drawUi(ui->drawList(), width, height);
+    if (auto* overlay = world.module<Overlay>())
+        screen->drawLabels(overlay->labels(), width, height);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
@@ -170,13 +175,14 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view) {
+// Cameras draw in order into one image: the first over its sky, the others over what is there.
+void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, bool first) {
     cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
     cameraResolved = false;
     bindCameraTarget();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawSky(view);
+    if (first) drawSky(view);
     geometry.upload(view.geometry);
 
     std::size_t next = 0;
@@ -255,7 +261,8 @@ void GlRenderer::Impl::drawItem(const DrawList& list, const CameraDraw& view,
         p.set("uShadowsOn", list.shadow.enabled ? 1.0f : 0.0f);
         p.set("uShadowStrength", s.light.shadowStrength);
         p.set("uLightViewProjection", list.shadow.lightViewProjection);
-        p.set("uShadowTexel", shadowMap.size() > 0 ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
+        p.set("uShadowTexel",
+              shadowMap.size() > 0 ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
         p.setInt("uShadowMap", 1);
@@ -276,8 +283,8 @@ void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& vi
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.white());
     p.setInt("uMainTex", 0);
-    overlayGeometry.upload(list.debugLines);
-    overlayGeometry.bind();
+    lines.upload(list.debugLines);
+    lines.bind();
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.debugLines.size()));
     glEnable(GL_DEPTH_TEST);
 }
@@ -339,10 +346,9 @@ void GlRenderer::Impl::blit(const RenderCommand& command) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     p.setInt("_MainTex", 0);
-    p.set("_MainTex_TexelSize", Vec4{1.0f / static_cast<float>(sourceWidth),
-                                     1.0f / static_cast<float>(sourceHeight),
-                                     static_cast<float>(sourceWidth),
-                                     static_cast<float>(sourceHeight)});
+    p.set("_MainTex_TexelSize",
+          Vec4{1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight),
+               static_cast<float>(sourceWidth), static_cast<float>(sourceHeight)});
     for (const auto& [id, value] : globals.floats()) p.set(shaderPropertyName(id), value);
     if (material) {
         for (const auto& [name, value] : material->floats()) p.set(name, value);
@@ -353,49 +359,6 @@ void GlRenderer::Impl::blit(const RenderCommand& command) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::Impl::drawOverlay(World& world, int width, int height) {
-    auto* overlay = world.module<Overlay>();
-    if (!font || !overlay || overlay->labels().empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    setBlend(BlendMode::Transparent);
-    const Program& p = *programs.text;
-    p.use();
-    p.set("uScreenSize", Vec2{static_cast<float>(width), static_cast<float>(height)});
-    p.setInt("uMainTex", 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    // One batch per font size: each label twice, a soft shadow under the text.
-    std::map<int, std::vector<DrawVertex>> batches;
-    for (const OverlayLabel& label : overlay->labels()) {
-        const int size = std::max(4, label.fontSize);
-        auto& vertices = batches[size];
-        const float offset = std::max(1.0f, static_cast<float>(size) / 14.0f);
-        for (const bool shadow : {true, false}) {
-            const Vec2 at{label.rect.x + (shadow ? offset : 0), label.rect.y + (shadow ? offset : 0)};
-            Color c = shadow ? kTextShadow : label.color;
-            if (shadow) c.a *= label.color.a;
-            for (const GlyphQuad& q : font->layout(label.text, size, at)) {
-                const float x0 = q.screen.x, y0 = q.screen.y;
-                const float x1 = q.screen.xMax(), y1 = q.screen.yMax();
-                const DrawVertex corners[4] = {{{x0, y0, 0}, {q.uvMin.x, q.uvMin.y}, c},
-                                               {{x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, c},
-                                               {{x1, y1, 0}, {q.uvMax.x, q.uvMax.y}, c},
-                                               {{x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, c}};
-                for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[k]);
-            }
-        }
-    }
-    for (const auto& [size, vertices] : batches) {
-        if (vertices.empty()) continue;
-        glBindTexture(GL_TEXTURE_2D, glyphs.get(font->atlas(size)));
-        overlayGeometry.upload(vertices);
-        overlayGeometry.bind();
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    }
-    setBlend(BlendMode::Opaque);
-}
-
 std::unique_ptr<GlRenderer> GlRenderer::create(Content& content, bool openGlEs,
                                                std::string& error) {
     auto impl = std::make_unique<Impl>(content);
@@ -403,8 +366,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Content& content, bool openGlEs,
         return nullptr;
     glGenVertexArrays(1, &impl->emptyVao);
     impl->pipeline = RenderPipeline::load(content);
-    impl->font = Font::loadDefault(content.root());
-    if (!impl->font) log::warning("no DejaVu Sans font found: the overlay shows no text");
+    Impl* self = impl.get();
+    impl->screen = std::make_unique<gl::ScreenDrawer>(
+        *impl->programs.screen, content.root(),
+        [self](const std::string& name) { return self->globalTexture(name); });
     const auto text = [](GLenum name) {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));
         return std::string(s ? s : "?");

@@ -108,7 +108,8 @@ void StreamBuffer::upload(const std::vector<DrawVertex>& vertices) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
-TextureCache::TextureCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+TextureCache::TextureCache(std::filesystem::path folder, bool repeat)
+    : folder_(std::move(folder)), repeat_(repeat) {
     const std::uint32_t pixel = 0xffffffff;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -132,7 +133,8 @@ GLuint TextureCache::get(const std::string& name) {
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-        log::warning("texture \"" + name + "\" not found in textures/: drawn white");
+        log::warning("picture \"" + name + "\" not found in " + folder_.filename().string() +
+                     "/: drawn white");
         return textures_[name] = white_;
     }
     GLuint id = 0;
@@ -143,8 +145,9 @@ GLuint TextureCache::get(const std::string& name) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return textures_[name] = id;
 }
 
@@ -195,7 +198,8 @@ void RenderTarget::ensure(int width, int height, bool depth, int samples, bool b
         glGenRenderbuffers(1, &msaaColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
         if (depth) {
             glGenRenderbuffers(1, &msaaDepth_);
             glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);

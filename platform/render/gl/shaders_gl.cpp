@@ -171,7 +171,8 @@ void main() {
 }
 )";
 
-// Overlay glyphs: positions in pixels from the top-left.
+// Screen pictures and glyphs: positions in pixels from the top-left. Glyph atlases hold coverage
+// in their one channel.
 constexpr const char* kTextVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
@@ -189,11 +190,13 @@ void main() {
 
 constexpr const char* kTextFragment = R"(
 uniform sampler2D uMainTex;
+uniform float uCoverage;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uMainTex, vUv).r);
+    vec4 t = texture(uMainTex, vUv);
+    fragColor = uCoverage > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
 
@@ -214,7 +217,7 @@ bool Programs::build(Dialect dialect, std::string& error) {
         {&sky, "sky", kFullScreenVertex, kSkyFragment},
         {&copy, "copy", kFullScreenVertex, kCopyFragment},
         {&blur, "blur", kFullScreenVertex, kBlurFragment},
-        {&text, "text", kTextVertex, kTextFragment},
+        {&screen, "screen", kTextVertex, kTextFragment},
     };
     for (const Entry& e : entries) {
         std::string why;

@@ -1,0 +1,83 @@
+#include "game/progress/LevelArea.h"
+
+#include <fstream>
+#include <limits>
+
+namespace {
+
+bool readInt(const platform::Json& j, int* out) {
+    if (!j.is_number_integer()) return false;
+    const auto value = j.get<long long>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool readString(const platform::Json& j, std::string* out) {
+    if (!j.is_string()) return false;
+    *out = j.get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+bool parseGameMode(std::string_view name, Enums::GameMode* out) {
+    for (const auto& mode : Enums::kGameModes) {
+        if (mode.name != name) continue;
+        *out = mode.mode;
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, std::string& error) {
+    if (!document.is_object()) {
+        error = "expected an object";
+        return nullptr;
+    }
+    auto area = std::make_shared<LevelArea>();
+    for (const auto& [key, value] : document.items()) {
+        bool ok = false;
+        if (key == "levelButtonPrefab") {
+            ok = readString(value, &area->levelButtonPrefab);
+        } else if (key == "backgroundImage") {
+            ok = readString(value, &area->backgroundImage);
+        } else if (key == "areaIndex") {
+            ok = readInt(value, &area->areaIndex);
+        } else if (key == "levelsCount") {
+            ok = readInt(value, &area->levelsCount) && area->levelsCount >= 0;
+        } else if (key == "gameMode") {
+            ok = value.is_string() && parseGameMode(value.get<std::string>(), &area->gameMode);
+        } else {
+            error = key + ": unknown key";
+            return nullptr;
+        }
+        if (!ok) {
+            error = key + ": wrong value";
+            return nullptr;
+        }
+    }
+    for (const char* key :
+         {"levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode"}) {
+        if (!document.contains(key)) {
+            error = std::string(key) + ": missing";
+            return nullptr;
+        }
+    }
+    return area;
+}
+
+std::shared_ptr<const LevelArea> platform::AssetTraits<LevelArea>::load(
+    const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    const platform::Json doc = platform::Json::parse(in, nullptr, false);
+    const std::string where = "level area \"" + file.stem().string() + "\": ";
+    if (doc.is_discarded()) {
+        error = where + "not valid JSON";
+        return nullptr;
+    }
+    auto area = LevelArea::fromJson(doc, error);
+    if (!area) error = where + error;
+    return area;
+}

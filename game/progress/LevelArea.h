@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/progress/GameMode.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/fields.h"
+
+// One area of the level-select screen: which levels it shows, on which picture, with which
+// button. Stored as content/ui/areas/NAME.json; every key is required:
+//     {"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_1",
+//      "areaIndex": 1, "levelsCount": 8, "gameMode": "Classic"}
+class LevelArea {
+public:
+    std::string levelButtonPrefab;  // template name
+    std::string backgroundImage;    // picture name (content/ui/NAME.png)
+    int areaIndex = 0;
+    int levelsCount = 0;
+    Enums::GameMode gameMode = Enums::GameMode::Classic;
+
+    // Null with `error` set when a key is missing, unknown or of the wrong kind.
+    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document, std::string& error);
+};
+
+// A mode by its name ("Classic"); false for any other name.
+bool parseGameMode(std::string_view name, Enums::GameMode* out);
+
+template <>
+struct platform::AssetTraits<LevelArea> {
+    static constexpr const char* folder = "ui/areas";
+    static constexpr const char* extension = ".json";
+    static std::shared_ptr<const LevelArea> load(const std::filesystem::path& file,
+                                                 std::string& error);
+};
+
+// Scene data names a mode by its name.
+template <>
+struct platform::FieldCodec<Enums::GameMode> {
+    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out) {
+        Enums::GameMode mode{};
+        if (!j.is_string() || !parseGameMode(j.get<std::string>(), &mode))
+            return r.fail("expected a game mode name");
+        if (out) *out = mode;
+        return true;
+    }
+};

@@ -1,0 +1,109 @@
+#include "game/shop/PanelShop.h"
+
+#include "game/shop/CoinManager.h"
+#include "game/shop/Normalization.h"
+#include "platform/core/random.h"
+#include "platform/storage/settings.h"
+
+namespace {
+
+int balance() {
+    const auto* wallet = Quarn::CoinManager::Instance.get();
+    return wallet ? wallet->Coins() : 0;
+}
+
+// Buys one item of `notOwned`, drawn uniformly, when the tab is open and the price is there.
+void buyRandom(bool tabOpen, std::vector<platform::Ref<shopItems>>& notOwned) {
+    auto* wallet = Quarn::CoinManager::Instance.get();
+    if (!tabOpen || !wallet || wallet->Coins() < PanelShop::kPrice || notOwned.empty()) return;
+    const int pick = platform::random().range(0, static_cast<int>(notOwned.size()));
+    if (shopItems* item = notOwned[pick].get()) item->Buy();
+    wallet->RemoveCoins(PanelShop::kPrice);
+}
+
+}  // namespace
+
+void PanelShop::awake() {
+    Instance = platform::Ref<PanelShop>(this);
+}
+
+void PanelShop::start() {
+    SetImageSkin();
+    showCoins();
+    PressBtnSkin();
+}
+
+void PanelShop::update() {
+    showCoins();
+}
+
+void PanelShop::showCoins() {
+    if (auto* text = coinText.get())
+        text->text = engine::Normalization::NormalizeScore(static_cast<float>(balance()), "0.0");
+}
+
+void PanelShop::PressBtnSkin() {
+    showTab(true);
+    SetImageSkin();
+}
+
+void PanelShop::PressBtnShield() {
+    showTab(false);
+    SetImageShield();
+}
+
+void PanelShop::showTab(bool skinTab) {
+    if (auto* page = SkinPanel.get()) page->setActive(skinTab);
+    if (auto* page = ShieldPanel.get()) page->setActive(!skinTab);
+    if (auto* button = BtnSkin.get()) button->interactable = !skinTab;
+    if (auto* button = BtnShield.get()) button->interactable = skinTab;
+    isBuySkin = skinTab;
+    isBuyShield = !skinTab;
+}
+
+void PanelShop::OnBuyButton() {
+    buyRandom(isBuySkin, skins);
+    buyRandom(isBuyShield, shields);
+}
+
+void PanelShop::OnRewardButton() {
+    if (auto* wallet = Quarn::CoinManager::Instance.get()) wallet->AddCoins(kReward);
+}
+
+void PanelShop::SetSkin() {
+    SetImageSkin();
+}
+
+void PanelShop::SetShield() {
+    SetImageShield();
+}
+
+void PanelShop::SetImageSkin() {
+    preview(listSkinSprite, "skin");
+}
+
+void PanelShop::SetImageShield() {
+    preview(listShieldSprite, "shield");
+}
+
+// A stored index outside the list leaves the preview as it is.
+void PanelShop::preview(const std::vector<std::string>& sprites, const char* key) {
+    const int index = platform::settings().getInt(key);
+    auto* image = PortalImage.get();
+    if (image && index >= 0 && index < static_cast<int>(sprites.size()))
+        image->sprite = sprites[index];
+}
+
+bool PanelShop::receiveMessage(std::string_view name) {
+    if (name == "PressBtnSkin")
+        PressBtnSkin();
+    else if (name == "PressBtnShield")
+        PressBtnShield();
+    else if (name == "OnBuyButton")
+        OnBuyButton();
+    else if (name == "OnRewardButton")
+        OnRewardButton();
+    else
+        return false;
+    return true;
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/progress/LevelArea.h"
+#include "game/progress/LevelButton.h"
+#include "game/progress/LevelSpawner.h"
+#include "game/progress/SelectLevelMenu.h"
+#include "menu_fixture.h"
+#include "platform/ui/ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kContent = "Canvas/LevelSelect/Scroll/Content";
+constexpr Color kTemplateNumberColour{0.25f, 0.27f, 0.33f, 1};
+
+class LevelSelect : public testing::Test {
+protected:
+    // The area's buttons, in creation order.
+    std::vector<Object*> buttons() {
+        Object* content = menu.find(kContent);
+        EXPECT_EQ(content->childCount(), 1u);
+        Object* background = content->child(0)->find("Background");
+        std::vector<Object*> found;
+        for (std::size_t i = 0; i < background->childCount(); ++i)
+            found.push_back(background->child(i));
+        return found;
+    }
+    rebound_test::MenuWorld menu{"level-select"};
+};
+
+TEST_F(LevelSelect, EachButtonShowsItsLevelsState) {
+    // Levels 1 to 3 finished with 0, 2 and 3 stars, level 4 open, the rest locked.
+    rebound_test::MenuWorld::catalogue(8, 3);
+    LevelManager::_levels[1]->Complete(2);
+    LevelManager::_levels[2]->Complete(3);
+    menu.open(1);
+    const auto all = buttons();
+    ASSERT_EQ(all.size(), 8u);
+    struct Case {
+        int index;
+        const char* face;
+        bool whiteNumber;
+        std::vector<bool> stars;
+        bool pressable;
+    };
+    for (const Case& c : {
+             Case{0, "menu/level_finished", true, {false, false, false}, true},
+             Case{1, "menu/level_finished", true, {false, true, false}, true},
+             Case{2, "menu/level_finished", true, {false, false, true}, true},
+             Case{3, "menu/level_open", false, {false, false, false}, true},
+             Case{4, "menu/level_locked", false, {false, false, false}, false},
+             Case{7, "menu/level_locked", false, {false, false, false}, false},
+         }) {
+        SCOPED_TRACE(c.index);
+        Object& b = *all[c.index];
+        const auto& button = *b.getComponent<LevelButton>();
+        EXPECT_EQ(button._level, LevelManager::_levels[c.index]);
+        EXPECT_EQ(b.getComponent<Image>()->sprite, c.face);
+        const Text& number = *b.find("Number")->getComponent<Text>();
+        EXPECT_EQ(number.text, std::to_string(c.index + 1));
+        EXPECT_EQ(number.color, c.whiteNumber ? Color::white() : kTemplateNumberColour);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(b.find("Stars" + std::to_string(k + 1))->activeSelf(), c.stars[k]) << k;
+        EXPECT_EQ(b.getComponent<Button>()->isInteractable(), c.pressable);
+    }
+}
+
+TEST_F(LevelSelect, PressingAnUnlockedButtonOpensItsLevel) {
+    struct Case {
+        int index;
+        bool opens;
+    };
+    for (const Case& c : {Case{5, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.index);
+        rebound_test::MenuWorld::catalogue(8, 2);
+        menu.open(1);
+        // As after a won level: the catalogue had moved on to another level.
+        LevelManager::currentLevel = LevelManager::_levels[0];
+        LevelManager::nextLevel = LevelManager::_levels[1];
+        buttons()[c.index]->getComponent<Button>()->click();
+        menu.frame();
+        const auto& chosen = LevelManager::_levels[c.index];
+        EXPECT_EQ(menu.world().scenes().activeSceneName(),
+                  c.opens ? chosen->levelName : std::string("Menu"));
+        EXPECT_EQ(LevelManager::currentLevel == chosen, c.opens);
+        EXPECT_EQ(LevelManager::nextLevel == chosen, c.opens);
+    }
+}
+
+TEST_F(LevelSelect, TheMenuBuildsTheAreaFromItsAssetAndScrollsToTheTop) {
+    rebound_test::MenuWorld::catalogue(8);
+    menu.open(1);
+    Object& area = *menu.find(kContent)->child(0);
+    EXPECT_EQ(area.find("Background")->getComponent<Image>()->sprite, "menu/area_1");
+    const auto all = buttons();
+    ASSERT_EQ(all.size(), 8u);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->find("Number")->getComponent<Text>()->text, std::to_string(i + 1));
+    // 8 in 3 columns leaves two on the last line: the grid keeps them where it put them.
+    EXPECT_TRUE(area.find("Background")->getComponent<GridLayout>()->enabled());
+    menu.frame();
+    auto& content = menu.get<RectTransform>(kContent);
+    EXPECT_FLOAT_EQ(content.object().localPosition().y, -0.5f * content.size().y);
+}
+
+TEST_F(LevelSelect, TheProgressTextsAreTheVisitsFigures) {
+    struct Case {
+        int finished, stars, coins;
+        const char* starsText;
+        const char* levelsText;
+        const char* moneyText;
+    };
+    for (const Case& c : {Case{0, 0, 0, "0", "0/8", "0"}, Case{3, 2, 15300, "6", "3/8", "15.3K"},
+                          Case{8, 3, 999, "24", "8/8", "999"}}) {
+        SCOPED_TRACE(c.starsText);
+        rebound_test::MenuWorld::catalogue(8, c.finished, c.stars);
+        menu.open(1, c.coins);
+        auto text = [&](const char* name) {
+            return menu.get<Text>(std::string("Canvas/LevelSelect/Progress/") + name).text;
+        };
+        EXPECT_EQ(text("Stars"), c.starsText);
+        EXPECT_EQ(text("Levels"), c.levelsText);
+        EXPECT_EQ(text("Money"), c.moneyText);
+        // Showing the window again in the same visit keeps the figures.
+        Quarn::CoinManager::Instance->AddCoins(5000);
+        Object& window = *menu.find("Canvas/LevelSelect");
+        window.setActive(false);
+        window.setActive(true);
+        menu.frame();
+        EXPECT_EQ(text("Money"), c.moneyText);
+    }
+}
+
+TEST_F(LevelSelect, ClosingPlaysTheHideAnimationThenDisablesTheWindow) {
+    rebound_test::MenuWorld::catalogue(8);
+    menu.open(1);
+    Object& window = *menu.find("Canvas/LevelSelect");
+    for (int i = 0; i < 60; ++i) menu.frame();
+    ASSERT_TRUE(window.activeSelf());
+    menu.get<Button>("Canvas/LevelSelect/Back").click();
+    for (int i = 0; i < 30 && window.activeSelf(); ++i) menu.frame();
+    EXPECT_FALSE(window.activeSelf());
+}
+
+// The last line of an area's grid, on buttons that a grid of `columns` placed.
+class LastLine : public testing::Test {
+protected:
+    struct Result {
+        std::vector<float> before, after;
+        bool gridOn = true;
+    };
+    Result run(int count, int columns) {
+        Object& canvas = world.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& panel = world.createObject("Area", &canvas);
+        panel.addComponent<RectTransform>().sizeDelta = {1000, 1000};
+        auto& grid = panel.addComponent<GridLayout>();
+        grid.constraintCount = columns;
+        grid.cellSize = {200, 200};
+        grid.spacing = {20, 20};
+        std::vector<Ref<Object>> buttons;
+        for (int i = 0; i < count; ++i) {
+            Object& b = world.createObject("Button", &panel);
+            b.addComponent<RectTransform>();
+            buttons.push_back(b.ref());
+        }
+        auto& spawner = world.createObject("Spawner").addComponent<LevelSpawner>();
+        spawner._horizontalChildsCount = columns;
+        spawner.startRoutine(spawner.CentralizeIncompleteLine(buttons, count, Ref(&grid)));
+        Result r;
+        UiSystem::of(world).layout();
+        for (auto& b : buttons) r.before.push_back(b->position().x);
+        world.frame(1.0f / 60);
+        UiSystem::of(world).layout();
+        for (auto& b : buttons) r.after.push_back(b->position().x);
+        r.gridOn = grid.enabled();
+        return r;
+    }
+    World world;
+};
+
+TEST_F(LastLine, AShortLastLineMovesToTheMiddleColumns) {
+    struct Case {
+        int count, columns;
+        std::vector<std::pair<int, int>> moves;  // button, the button whose column it takes
+    };
+    for (const Case& c : {Case{7, 3, {{6, 1}}}, Case{4, 3, {{3, 1}}}, Case{6, 4, {{4, 1}, {5, 2}}},
+                          Case{10, 4, {{8, 1}, {9, 2}}}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.columns));
+        const Result r = run(c.count, c.columns);
+        EXPECT_FALSE(r.gridOn);
+        for (int i = 0; i < c.count; ++i) {
+            float want = r.before[i];
+            for (const auto& [moved, column] : c.moves)
+                if (moved == i) want = r.before[column];
+            EXPECT_FLOAT_EQ(r.after[i], want) << i;
+        }
+        EXPECT_NE(r.after[c.moves[0].first], r.before[c.moves[0].first]);
+    }
+}
+
+TEST_F(LastLine, OtherLinesStayAsTheGridPlacedThem) {
+    for (auto [count, columns] :
+         {std::pair{9, 3}, {8, 4}, {7, 4}, {5, 4}, {3, 3}, {2, 4}, {1, 3}, {5, 5}}) {
+        SCOPED_TRACE(std::to_string(count) + " in " + std::to_string(columns));
+        const Result r = run(count, columns);
+        EXPECT_TRUE(r.gridOn);
+        EXPECT_EQ(r.after, r.before);
+    }
+}
+
+TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
+    std::string error;
+    auto area = LevelArea::fromJson(
+        Json::parse(R"({"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_2",
+                        "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic"})"),
+        error);
+    ASSERT_TRUE(area) << error;
+    EXPECT_EQ(area->levelButtonPrefab, "LevelButton");
+    EXPECT_EQ(area->backgroundImage, "menu/area_2");
+    EXPECT_EQ(area->areaIndex, 2);
+    EXPECT_EQ(area->levelsCount, 6);
+    EXPECT_EQ(area->gameMode, Enums::GameMode::Classic);
+
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"backgroundImage": "a", "areaIndex": 1, "levelsCount": 1,
+                     "gameMode": "Classic"})",
+                  "levelButtonPrefab: missing"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Arcade"})",
+                  "gameMode: wrong value"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": "1",
+                     "levelsCount": 1, "gameMode": "Classic"})",
+                  "areaIndex: wrong value"},
+             Case{R"({"levelButtonPrefab": "B", "levels": 3})", "levels: unknown key"},
+             Case{R"([1, 2])", "expected an object"},
+         }) {
+        SCOPED_TRACE(c.json);
+        error.clear();
+        EXPECT_FALSE(LevelArea::fromJson(Json::parse(c.json), error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
