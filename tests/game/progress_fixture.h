@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "game/play/GameManager.h"
 #include "game/progress/LevelManager.h"
@@ -16,7 +17,9 @@ namespace rebound_test {
 class DataFolder {
 public:
     explicit DataFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("rebound-" + name)) {
+        // Tests run side by side in separate processes: each gets a folder of its own.
+        : path_(std::filesystem::temp_directory_path() /
+                ("rebound-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         platform::storage::setDataDir(path_);
         platform::resetSettings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -34,7 +35,8 @@ inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arg
 // The same in a fresh data folder of its own.
 inline SimRun runSim(const std::string& arguments) {
     const auto data = std::filesystem::temp_directory_path() /
-                      ("rebound-sim-test-" + std::to_string(std::hash<std::string>{}(arguments)));
+                      ("rebound-sim-test-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(std::hash<std::string>{}(arguments)));
     std::filesystem::remove_all(data);
     SimRun run = runSimIn(data, arguments);
     std::filesystem::remove_all(data);
