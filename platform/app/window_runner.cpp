@@ -248,7 +248,7 @@ RunStats WindowRunner::run() {
         const auto updateStart = Clock::now();
         world_.frame(delta);
         const double updateSeconds = secondsSince(updateStart);
-        auto dq=Clock::now(); const double planSeconds = renderer_.draw(world_, width, height); if(stats.frames<2) fprintf(stderr,"frame %d update %.1f draw %.1f at %.1f\n", stats.frames, updateSeconds*1000, secondsSince(dq)*1000, secondsSinceProcessStart()*1000);
+        const double planSeconds = renderer_.draw(world_, width, height);
         cpuMs.push_back((updateSeconds + planSeconds) * 1000);
 
         for (const ScriptStep& step : due) {

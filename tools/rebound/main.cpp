@@ -1,6 +1,5 @@
 // rebound: the game in a window.
 #include <charconv>
-#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -77,8 +76,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    fprintf(stderr,"main\n"); auto T0=std::chrono::steady_clock::now(); auto lap=[&](const char* w){std::cerr<<w<<" "<<std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count()<<"\n";};
-    auto world = platform::createWorld(options); lap("world");
+    auto world = platform::createWorld(options);
     if (!scene.empty() && world->content().buildIndexOf(scene) < 0)
         return fail("no scene \"" + scene + "\" in the build list");
     platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
@@ -89,13 +87,13 @@ int main(int argc, char** argv) {
         std::cerr << "rebound: " << error << "\n";
         return kNoWindow;
     }
-    lap("window"); platform::screen().resize(window->drawableWidth(), window->drawableHeight());
+    platform::screen().resize(window->drawableWidth(), window->drawableHeight());
     auto renderer = platform::GlRenderer::create(world->content(), window->openGlEs(), error);
     if (!renderer) {
         std::cerr << "rebound: " << error << "\n";
         return kNoWindow;
     }
-    lap("gl"); platform::log::info("drawing with " + renderer->description());
+    platform::log::info("drawing with " + renderer->description());
 
     // Start-up path: the start-up scene, whose level catalogue opens the level to resume in its
     // first frame. --scene opens another scene right after (to try or measure one); should

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <limits>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -159,7 +161,8 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Flat floors cast nothing but take shadow; slope bias keeps lit faces clean.
+    // Both sides cast, so open shapes (discs, planes) have shadows too; the slope-scaled offset
+    // keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glDisable(GL_CULL_FACE);

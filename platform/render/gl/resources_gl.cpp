@@ -1,5 +1,6 @@
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/core/log.h"
@@ -8,6 +9,41 @@
 #include "platform/ui/font.h"
 
 namespace platform::gl {
+
+namespace {
+
+// Uploads an RGBA image and its mipmaps, each level half the one before through a 2 x 2 box
+// filter (an odd last row or column counts twice). Made here rather than by glGenerateMipmap,
+// which software renderers serve slowly the first time.
+void uploadMipmapped(int width, int height, const unsigned char* image) {
+    std::vector<unsigned char> level(image, image + static_cast<std::size_t>(width) * height * 4);
+    for (int index = 0;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        if (width == 1 && height == 1) return;
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        std::vector<unsigned char> next(static_cast<std::size_t>(w) * h * 4);
+        const auto at = [&](int x, int y, int c) {
+            return level[(static_cast<std::size_t>(std::min(y, height - 1)) * width +
+                          std::min(x, width - 1)) *
+                             4 +
+                         c];
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    next[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                        static_cast<unsigned char>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                                    at(2 * x, 2 * y + 1, c) +
+                                                    at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                                   4);
+        level = std::move(next);
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
 
 MeshCache::~MeshCache() {
     for (auto& [key, entry] : entries_) release(entry);
@@ -140,9 +176,8 @@ GLuint TextureCache::get(const std::string& name) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    uploadMipmapped(w, h, pixels);
     stbi_image_free(pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -1,5 +1,4 @@
 #include <sstream>
-#include <chrono>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_internal.h"
@@ -89,19 +88,17 @@ void ScreenDrawer::appendText(Font& face, const std::string& text, int pixelSize
 
 void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int height) {
     if (items.empty()) return;
-    static int calls = 0; if (++calls > 1) { fprintf(stderr, "-- call %d\n", calls); if (calls > 3) exit(0);} 
     begin(width, height);
     const float h = static_cast<float>(height);
     for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0) continue;  // hidden panels cost no fill
         // UI rectangles have their origin at the bottom-left; the screen's pixels at the top.
         const Rect& r = item.screenRect;
         const Rect box{r.x, h - r.yMax(), r.width, r.height};
         std::vector<DrawVertex> vertices;
         if (item.kind == UiDrawItem::Kind::Image) {
             GLuint texture = item.sprite.empty() ? sprites_.white() : globalTexture_(item.sprite);
-            auto t0=std::chrono::steady_clock::now();
             if (!texture) texture = sprites_.get(item.sprite);
-            fprintf(stderr, "sprite %s %.1f\n", item.sprite.c_str(), std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count());
             appendQuad(vertices, box, {0, 1}, {1, 0}, item.color);
             draw(vertices, texture, false);
             continue;
@@ -109,9 +106,7 @@ void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int h
         Font* face = font(item.font);
         if (!face || item.text.empty()) continue;
         const int size = std::max(4, static_cast<int>(std::lround(item.fontSize * item.scale)));
-        auto t1=std::chrono::steady_clock::now();
         appendText(*face, item.text, size, box, alignmentOf(item.alignment), item.color, vertices);
-        fprintf(stderr, "text %d %.1f\n", size, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t1).count());
         auto& glyphs = item.font.empty() || !namedGlyphs_.contains(item.font)
                            ? glyphs_
                            : *namedGlyphs_[item.font];
