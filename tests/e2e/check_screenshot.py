@@ -10,6 +10,14 @@ left) and its material's colour. The checks:
 - flight.png: every shield shows its colour at its projected position, and one of them has left
   the hero's hand.
 
+- completed.png: after the first level is won, the completed panel's white window, its three
+  stars, green next button and orange shop button show where the HUD's layout puts them.
+- shop.png: after the shop button, the menu's backdrop and the shop's buy and reward buttons
+  show.
+
+The UI's places are in its reference units (1080 x 1920, scaled by the geometric mean of the
+window's ratios to them, as the canvases do), so the checks hold at any window size.
+
 Usage: check_screenshot.py DIR. Prints one line per check and a summary; exits 1 on a failure.
 """
 
@@ -138,13 +146,69 @@ def check_flight(folder, checks):
         checks.expect(farthest > 80, f"a shield has left the hero ({farthest:.0f} px away)")
 
 
+def ui_scale(width, height):
+    return math.sqrt(width / 1080 * height / 1920)
+
+
+def near_rgb(pixel, colour, tolerance=40):
+    """Whether a flat UI pixel has the colour drawn, within a small distance."""
+    return math.dist(pixel[:3], colour) < tolerance
+
+
+def ui_region(width, height, anchor, centre, size):
+    """Sample points of a rectangle given in reference units from an anchor of the screen
+    (fractions, origin top left), y growing downward."""
+    scale = ui_scale(width, height)
+    cx = anchor[0] * width + centre[0] * scale
+    cy = anchor[1] * height + centre[1] * scale
+    half_w, half_h = size[0] * scale / 2, size[1] * scale / 2
+    return [(x, y) for y in range(int(cy - half_h), int(cy + half_h) + 1, 2)
+            for x in range(int(cx - half_w), int(cx + half_w) + 1, 2)
+            if 0 <= x < width and 0 <= y < height]
+
+
+def check_ui(folder, shot, anchor, parts, checks):
+    """Each part (name, centre, size, colour, least share) shows mostly its colour."""
+    width, height, rows = read_png(folder / shot)
+    for name, centre, size, colour, least in parts:
+        points = ui_region(width, height, anchor, centre, size)
+        fraction = share(rows, points, lambda p: near_rgb(p, colour))
+        checks.expect(fraction > least, f"{shot}: the {name} shows ({fraction:.0%} of its colour)")
+
+
+WHITE, STAR = (255, 255, 255), (255, 196, 36)
+
+
+def check_completed(folder, checks):
+    # The panel's window is centred, 900 x 1200; its parts sit from its centre.
+    check_ui(folder, "completed.png", (0.5, 0.5), [
+        ("window", (0, -10), (600, 60), WHITE, 0.9),
+        ("first star", (-240, -270), (50, 50), STAR, 0.8),
+        ("second star", (0, -300), (50, 50), STAR, 0.8),
+        ("third star", (240, -270), (50, 50), STAR, 0.8),
+        ("next button", (0, 110), (460, 110), (76, 200, 90), 0.6),
+        ("shop button", (205, 330), (300, 100), (255, 140, 40), 0.6),
+    ], checks)
+
+
+def check_shop(folder, checks):
+    # The menu's warm backdrop fills the screen; the shop's buttons hang from its top.
+    check_ui(folder, "shop.png", (0, 0), [
+        ("backdrop", (40, 600), (40, 200), (251, 175, 115), 0.9),
+    ], checks)
+    check_ui(folder, "shop.png", (0.5, 0), [
+        ("buy button", (0, 1320), (460, 100), (219, 153, 33), 0.5),
+        ("reward button", (0, 1490), (460, 80), (54, 134, 217), 0.5),
+    ], checks)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
     folder = Path(sys.argv[1])
     checks = Checks()
-    for check in (check_aim, check_flight):
+    for check in (check_aim, check_flight, check_completed, check_shop):
         try:
             check(folder, checks)
         except (OSError, ValueError, KeyError) as error:

@@ -46,6 +46,7 @@ public:
         options.dataDir = data_.path();
         options.registerComponents = registerGameComponents;
         options.soundDevice = false;
+        world_.reset();  // one world at a time
         world_ = platform::createWorld(options);  // rereads the settings file
         platform::settings().setInt("Menu", menuKey);
         if (coins) platform::settings().setInt(Quarn::CoinManager::PPK_COINS, *coins);

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/GameComponents.h"
+#include "game/screen/SafeArea.h"
 #include "platform/app/app.h"
 #include "platform/app/window_runner.h"
 #include "platform/app/window_sdl.h"
@@ -27,7 +29,8 @@ constexpr int kFirstLevel = 2;
 int fail(const std::string& why) {
     std::cerr << "rebound: " << why << "\n"
               << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME]"
-                 " [--script FILE]\n";
+                 " [--script FILE]\n"
+                 "              [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n";
     return kBadArguments;
 }
 
@@ -36,6 +39,19 @@ std::optional<int> parseInt(std::string_view text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
     return value;
+}
+
+// The phones whose notches and rounded corners SafeArea can stand in for on the desktop.
+std::optional<SafeArea::SimDevice> parseDevice(std::string_view name) {
+    using Device = SafeArea::SimDevice;
+    constexpr std::pair<std::string_view, Device> kDevices[] = {
+        {"iPhoneX", Device::iPhoneX},
+        {"iPhoneXsMax", Device::iPhoneXsMax},
+        {"Pixel3XL_LSL", Device::Pixel3XL_LSL},
+        {"Pixel3XL_LSR", Device::Pixel3XL_LSR}};
+    for (const auto& [known, device] : kDevices)
+        if (name == known) return device;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -47,6 +63,7 @@ int main(int argc, char** argv) {
     platform::WindowOptions windowOptions;
     std::optional<platform::RunScript> script;
     std::string scene;
+    std::optional<SafeArea::SimDevice> device;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -71,6 +88,9 @@ int main(int argc, char** argv) {
             std::string error;
             script = platform::RunScript::load(std::filesystem::path(value), error);
             if (!script) return fail(error);
+        } else if (option == "--device") {
+            device = parseDevice(value);
+            if (!device) return fail("no simulated device \"" + std::string(value) + "\"");
         } else {
             return fail("unknown option: " + std::string(option));
         }
@@ -79,6 +99,11 @@ int main(int argc, char** argv) {
     auto world = platform::createWorld(options);
     if (!scene.empty() && world->content().buildIndexOf(scene) < 0)
         return fail("no scene \"" + scene + "\" in the build list");
+    if (device) {
+        // SafeArea simulates a phone's safe area only in a development run.
+        world->time().isEditor = true;
+        SafeArea::Sim = *device;
+    }
     platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
 
     std::string error;
