@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace rebound_test {
 
@@ -45,6 +47,21 @@ inline SimRun runSim(const std::string& arguments) {
 
 inline std::string fixture(const std::string& name) {
     return "'" + std::string(REBOUND_TEST_FIXTURES) + "/" + name + "'";
+}
+
+// The JSON lines a run printed (its `ui` and `state` actions), one value each.
+inline std::vector<nlohmann::json> lines(const std::string& out) {
+    std::vector<nlohmann::json> parsed;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) parsed.push_back(nlohmann::json::parse(line));
+    return parsed;
+}
+
+// The element at `path` in a `ui` line, or null.
+inline const nlohmann::json* element(const nlohmann::json& ui, const std::string& path) {
+    for (const auto& e : ui["elements"])
+        if (e["path"] == path) return &e;
+    return nullptr;
 }
 
 }  // namespace rebound_test

@@ -8,26 +8,15 @@
 namespace {
 
 using nlohmann::json;
+using rebound_test::element;
 using rebound_test::fixture;
+using rebound_test::lines;
 using rebound_test::runSim;
 
 std::string writeScript(const std::string& name, const std::string& text) {
     const auto path = std::filesystem::temp_directory_path() / ("rebound-run-" + name + ".txt");
     std::ofstream(path) << text;
     return "'" + path.string() + "'";
-}
-
-std::vector<json> lines(const std::string& out) {
-    std::vector<json> parsed;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) parsed.push_back(json::parse(line));
-    return parsed;
-}
-
-const json* element(const json& ui, const std::string& path) {
-    for (const auto& e : ui["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
 }
 
 constexpr const char* kWindow = "HUD/Level Completed/Safe Area/Window";

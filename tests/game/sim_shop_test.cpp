@@ -8,20 +8,9 @@
 namespace {
 
 using nlohmann::json;
+using rebound_test::element;
+using rebound_test::lines;
 using rebound_test::runSim;
-
-std::vector<json> lines(const std::string& out) {
-    std::vector<json> parsed;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) parsed.push_back(json::parse(line));
-    return parsed;
-}
-
-const json* element(const json& ui, const std::string& path) {
-    for (const auto& e : ui["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
-}
 
 // A player's way to a new hero skin on the shipped content: win the first level, open the shop
 // from the completed panel, take the reward, buy, and play on.
