@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
-#include "platform/scene/object_spec.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
@@ -27,9 +27,9 @@ constexpr int kFirstLevelIndex = 2;
 // The width a template gives its root rectangle: its sizeDelta, or the rectangle's default.
 float templateWidth(const platform::Template& icon) {
     const float fallback = platform::RectTransform{}.sizeDelta.x;
-    for (const platform::ComponentSpec& c : icon.root().components) {
+    for (const platform::ComponentDesc& c : icon.root().components) {
         if (!c.type || c.type->name != "RectTransform") continue;
-        for (const platform::FieldSpec& f : c.fields)
+        for (const platform::FieldDesc& f : c.fields)
             if (f.name == "sizeDelta" && f.value.is_array() && !f.value.empty() &&
                 f.value[0].is_number())
                 return f.value[0].get<float>();

@@ -153,7 +153,7 @@ std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std
     }
     loading_.insert(key);
     SceneParser parser(*this, file, true);
-    ObjectSpec root = parser.parseTemplate(*json);
+    ObjectDesc root = parser.parseTemplate(*json);
     loading_.erase(key);
     if (!parser.errors().empty()) {
         error = joinLines(parser.errors());

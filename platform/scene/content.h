@@ -13,20 +13,20 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/layer_table.h"
-#include "platform/scene/object_spec.h"
+#include "platform/scene/object_desc.h"
 
 namespace platform {
 
 // An object template: a tree of objects and components that can be copied into a scene.
 class Template {
 public:
-    Template(std::string name, ObjectSpec root) : name_(std::move(name)), root_(std::move(root)) {}
+    Template(std::string name, ObjectDesc root) : name_(std::move(name)), root_(std::move(root)) {}
     const std::string& name() const { return name_; }
-    const ObjectSpec& root() const { return root_; }
+    const ObjectDesc& root() const { return root_; }
 
 private:
     std::string name_;
-    ObjectSpec root_;
+    ObjectDesc root_;
 };
 
 // The game's data folder: build list, layer table, scenes and templates, and the component

@@ -17,7 +17,7 @@ std::string_view nextPart(std::string_view& path) {
     return part;
 }
 
-// Path rules shared by validation (on specs) and building (on objects):
+// Path rules shared by validation (on descriptions) and building (on objects):
 //   "."        the component's own object       "./A/B"  below the component's own object
 //   ""         the template root (its base)     "A/B"    below the base; in a scene, A is a
 //                                                         top-level object of the scene
@@ -53,10 +53,10 @@ const Node* resolvePath(std::string_view path, const std::vector<const Node*>& c
     return node;
 }
 
-struct SpecAdapter {
-    std::string_view name(const ObjectSpec& s) const { return s.name; }
-    std::size_t childCount(const ObjectSpec& s) const { return s.children.size(); }
-    const ObjectSpec& child(const ObjectSpec& s, std::size_t i) const { return s.children[i]; }
+struct DescAdapter {
+    std::string_view name(const ObjectDesc& s) const { return s.name; }
+    std::size_t childCount(const ObjectDesc& s) const { return s.children.size(); }
+    const ObjectDesc& child(const ObjectDesc& s, std::size_t i) const { return s.children[i]; }
 };
 
 struct ObjectAdapter {
@@ -65,11 +65,11 @@ struct ObjectAdapter {
     const Object& child(const Object& o, std::size_t i) const { return *o.child(i); }
 };
 
-// Validation: paths are checked against the specs, component types against prototypes.
-class SpecReader final : public FieldReader {
+// Validation: paths are checked against the descriptions, component types against prototypes.
+class DescReader final : public FieldReader {
 public:
-    SpecReader(Content& content, const std::vector<const ObjectSpec*>& chain,
-               const std::vector<const ObjectSpec*>& roots, int levelsUp)
+    DescReader(Content& content, const std::vector<const ObjectDesc*>& chain,
+               const std::vector<const ObjectDesc*>& roots, int levelsUp)
         : content_(content), chain_(chain), roots_(roots), levelsUp_(levelsUp) {}
 
     Content& content() override { return content_; }
@@ -81,7 +81,7 @@ public:
     bool findComponent(std::string_view path, const std::function<Component*(Component*)>& match,
                        Component** out) override {
         (void)out;
-        const ObjectSpec* target = resolve(path);
+        const ObjectDesc* target = resolve(path);
         if (!target) return fail("no object at path \"" + std::string(path) + "\"");
         for (const auto& c : target->components)
             if (match(c.type->prototype.get())) return true;
@@ -89,12 +89,12 @@ public:
     }
 
 private:
-    const ObjectSpec* resolve(std::string_view path) {
-        return resolvePath<ObjectSpec>(path, chain_, roots_, levelsUp_, SpecAdapter{});
+    const ObjectDesc* resolve(std::string_view path) {
+        return resolvePath<ObjectDesc>(path, chain_, roots_, levelsUp_, DescAdapter{});
     }
     Content& content_;
-    const std::vector<const ObjectSpec*>& chain_;
-    const std::vector<const ObjectSpec*>& roots_;
+    const std::vector<const ObjectDesc*>& chain_;
+    const std::vector<const ObjectDesc*>& roots_;
     int levelsUp_;
 };
 
@@ -134,35 +134,35 @@ private:
 };
 
 std::string fieldMessage(const std::string& file, const std::string& objectPath,
-                         const ComponentSpec& c, const FieldSpec& f, const std::string& why) {
+                         const ComponentDesc& c, const FieldDesc& f, const std::string& why) {
     return file + ": " + objectPath + ": " + c.type->name + "." + f.name + ": " + why;
 }
 
-void validateNode(const ObjectSpec& spec, std::vector<const ObjectSpec*>& chain,
-                  const std::vector<const ObjectSpec*>& roots, const std::string& path,
+void validateNode(const ObjectDesc& desc, std::vector<const ObjectDesc*>& chain,
+                  const std::vector<const ObjectDesc*>& roots, const std::string& path,
                   const std::string& file, Content& content, std::vector<std::string>& errors) {
-    chain.push_back(&spec);
-    for (const auto& component : spec.components) {
+    chain.push_back(&desc);
+    for (const auto& component : desc.components) {
         for (const auto& field : component.fields) {
             const FieldInfo* info = component.type->field(field.name);
-            SpecReader reader(content, chain, roots, field.levelsUp);
+            DescReader reader(content, chain, roots, field.levelsUp);
             if (!info->read(field.value, reader, nullptr))
                 errors.push_back(fieldMessage(file, path, component, field, reader.error()));
         }
     }
-    for (const auto& child : spec.children)
+    for (const auto& child : desc.children)
         validateNode(child, chain, roots, path + "/" + child.name, file, content, errors);
     chain.pop_back();
 }
 
 }  // namespace
 
-std::vector<std::string> validateFields(const std::vector<ObjectSpec>& roots,
+std::vector<std::string> validateFields(const std::vector<ObjectDesc>& roots,
                                         const std::string& file, Content& content) {
     std::vector<std::string> errors;
-    std::vector<const ObjectSpec*> rootPointers;
+    std::vector<const ObjectDesc*> rootPointers;
     for (const auto& r : roots) rootPointers.push_back(&r);
-    std::vector<const ObjectSpec*> chain;
+    std::vector<const ObjectDesc*> chain;
     for (const auto& r : roots) validateNode(r, chain, rootPointers, r.name, file, content, errors);
     return errors;
 }
@@ -175,45 +175,45 @@ SceneBuilder::~SceneBuilder() {
     if (!finished_) finish();
 }
 
-Object& SceneBuilder::build(const ObjectSpec& spec, Object* parent) {
-    Object& root = buildNode(spec, parent);
+Object& SceneBuilder::build(const ObjectDesc& desc, Object* parent) {
+    Object& root = buildNode(desc, parent);
     roots_.push_back(&root);
     return root;
 }
 
-Object& SceneBuilder::buildNode(const ObjectSpec& spec, Object* parent) {
-    Object& object = world_.createObject(spec.name, parent);
-    object.setTag(spec.tag);
-    object.setLayer(spec.layer);
-    object.activeSelf_ = spec.active;
-    object.setLocalPosition(spec.position);
-    object.setLocalRotation(spec.rotation);
-    object.setLocalScale(spec.scale);
-    for (const auto& componentSpec : spec.components) {
-        auto component = componentSpec.type->create();
-        component->setEnabled(componentSpec.enabled);
+Object& SceneBuilder::buildNode(const ObjectDesc& desc, Object* parent) {
+    Object& object = world_.createObject(desc.name, parent);
+    object.setTag(desc.tag);
+    object.setLayer(desc.layer);
+    object.activeSelf_ = desc.active;
+    object.setLocalPosition(desc.position);
+    object.setLocalRotation(desc.rotation);
+    object.setLocalScale(desc.scale);
+    for (const auto& componentDesc : desc.components) {
+        auto component = componentDesc.type->create();
+        component->setEnabled(componentDesc.enabled);
         Component& ref = *component;
         object.attach(std::move(component));
-        pending_.push_back({&ref, &componentSpec});
+        pending_.push_back({&ref, &componentDesc});
     }
-    for (const auto& child : spec.children) buildNode(child, &object);
+    for (const auto& child : desc.children) buildNode(child, &object);
     return object;
 }
 
 void SceneBuilder::finish() {
     finished_ = true;
     std::vector<const Object*> roots(roots_.begin(), roots_.end());
-    for (const auto& [component, spec] : pending_) {
+    for (const auto& [component, desc] : pending_) {
         std::vector<const Object*> chain;
         for (const Object* o = &component->object(); o; o = o->parent())
             chain.insert(chain.begin(), o);
-        for (const auto& field : spec->fields) {
-            const FieldInfo* info = spec->type->field(field.name);
+        for (const auto& field : desc->fields) {
+            const FieldInfo* info = desc->type->field(field.name);
             ObjectReader reader(world_.content(), chain, roots, field.levelsUp);
             // Validation ran before the build, so this only fails for data checked nowhere else.
             if (!info->read(field.value, reader, component))
                 log::error(
-                    fieldMessage(file_, component->object().path(), *spec, field, reader.error()));
+                    fieldMessage(file_, component->object().path(), *desc, field, reader.error()));
         }
     }
     world_.endBuilding();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object_spec.h"
+#include "platform/scene/object_desc.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ class Component;
 class Object;
 class World;
 
-// Builds objects from parsed specs. Life calls wait until finish(): first every field is set
+// Builds objects from parsed descriptions. Life calls wait until finish(): first every field is set
 // (references may point anywhere in what was built), then the new objects wake in hierarchy order.
 class SceneBuilder {
 public:
@@ -20,15 +20,15 @@ public:
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-    Object& build(const ObjectSpec& spec, Object* parent);
+    Object& build(const ObjectDesc& desc, Object* parent);
     void finish();
 
 private:
     struct PendingComponent {
         Component* component;
-        const ComponentSpec* spec;
+        const ComponentDesc* desc;
     };
-    Object& buildNode(const ObjectSpec& spec, Object* parent);
+    Object& buildNode(const ObjectDesc& desc, Object* parent);
 
     World& world_;
     std::string file_;
@@ -39,7 +39,7 @@ private:
 
 // Checks every field of a parsed document (value types, object paths, component types) before
 // anything is built. Returns one message per faulty field.
-std::vector<std::string> validateFields(const std::vector<ObjectSpec>& roots,
+std::vector<std::string> validateFields(const std::vector<ObjectDesc>& roots,
                                         const std::string& file, Content& content);
 
 }  // namespace platform

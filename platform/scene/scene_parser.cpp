@@ -31,8 +31,8 @@ void SceneParser::error(const std::string& path, const std::string& message) {
     errors_.push_back(file_ + ": " + (path.empty() ? "(top)" : path) + ": " + message);
 }
 
-std::vector<ObjectSpec> SceneParser::parseScene(const Json& json) {
-    std::vector<ObjectSpec> roots;
+std::vector<ObjectDesc> SceneParser::parseScene(const Json& json) {
+    std::vector<ObjectDesc> roots;
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         error("", "a scene must be an object with an \"objects\" array");
         return roots;
@@ -47,41 +47,41 @@ std::vector<ObjectSpec> SceneParser::parseScene(const Json& json) {
     return roots;
 }
 
-ObjectSpec SceneParser::parseTemplate(const Json& json) {
+ObjectDesc SceneParser::parseTemplate(const Json& json) {
     const std::string name = json.is_object() && json.contains("name") && json["name"].is_string()
                                  ? json["name"].get<std::string>()
                                  : "Object";
     return parseObject(json, name, 0);
 }
 
-ObjectSpec SceneParser::parseObject(const Json& json, const std::string& path, int depth) {
-    ObjectSpec spec;
+ObjectDesc SceneParser::parseObject(const Json& json, const std::string& path, int depth) {
+    ObjectDesc desc;
     if (!json.is_object()) {
         error(path, "an object entry must be a JSON object");
-        return spec;
+        return desc;
     }
     bool isInstance = false;
     if (const auto t = json.find("template"); t != json.end()) {
         if (!t->is_string()) {
             error(path, "\"template\" must be a template name");
-            return spec;
+            return desc;
         }
         std::string why;
         auto from = content_.findTemplate(t->get<std::string>(), why);
         if (!from) {
             error(path, why);
-            return spec;
+            return desc;
         }
-        spec = from->root();
+        desc = from->root();
         isInstance = true;
     }
-    applyPatch(spec, json, path, depth, isInstance);
-    return spec;
+    applyPatch(desc, json, path, depth, isInstance);
+    return desc;
 }
 
-// Applies the keys of an object entry (or of an override) to `spec`. Fields written here take
+// Applies the keys of an object entry (or of an override) to `desc`. Fields written here take
 // their paths from the document: the scene, or this template's root `depth` levels up.
-void SceneParser::applyPatch(ObjectSpec& spec, const Json& json, const std::string& path, int depth,
+void SceneParser::applyPatch(ObjectDesc& desc, const Json& json, const std::string& path, int depth,
                              bool isInstance) {
     for (const auto& [key, value] : json.items()) {
         if (!kObjectKeys.contains(key)) {
@@ -90,12 +90,12 @@ void SceneParser::applyPatch(ObjectSpec& spec, const Json& json, const std::stri
         }
         if (key == "name") {
             if (value.is_string())
-                spec.name = value.get<std::string>();
+                desc.name = value.get<std::string>();
             else
                 error(path, "\"name\" must be a string");
         } else if (key == "tag") {
             if (value.is_string())
-                spec.tag = value.get<std::string>();
+                desc.tag = value.get<std::string>();
             else
                 error(path, "\"tag\" must be a string");
         } else if (key == "layer") {
@@ -106,24 +106,24 @@ void SceneParser::applyPatch(ObjectSpec& spec, const Json& json, const std::stri
             if (layer < 0 || layer > 31)
                 error(path, "unknown layer " + value.dump());
             else
-                spec.layer = layer;
+                desc.layer = layer;
         } else if (key == "active") {
             if (value.is_boolean())
-                spec.active = value.get<bool>();
+                desc.active = value.get<bool>();
             else
                 error(path, "\"active\" must be true or false");
         } else if (key == "position") {
-            if (!readVector(value, spec.position)) error(path, "\"position\" must be [x, y, z]");
+            if (!readVector(value, desc.position)) error(path, "\"position\" must be [x, y, z]");
         } else if (key == "rotation") {
             Vec3 euler;
             if (readVector(value, euler))
-                spec.rotation = Quat::euler(euler);
+                desc.rotation = Quat::euler(euler);
             else
                 error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees");
         } else if (key == "scale") {
-            if (!readVector(value, spec.scale)) error(path, "\"scale\" must be [x, y, z]");
+            if (!readVector(value, desc.scale)) error(path, "\"scale\" must be [x, y, z]");
         } else if (key == "components") {
-            mergeComponents(spec, value, path, depth, isInstance);
+            mergeComponents(desc, value, path, depth, isInstance);
         } else if (key == "children") {
             if (!value.is_array()) {
                 error(path, "\"children\" must be an array");
@@ -134,18 +134,18 @@ void SceneParser::applyPatch(ObjectSpec& spec, const Json& json, const std::stri
                     child.is_object() && child.contains("name") && child["name"].is_string()
                         ? child["name"].get<std::string>()
                         : "Object";
-                spec.children.push_back(parseObject(child, path + "/" + name, depth + 1));
+                desc.children.push_back(parseObject(child, path + "/" + name, depth + 1));
             }
         } else if (key == "overrides") {
             if (!isInstance)
                 error(path, "\"overrides\" needs a \"template\"");
             else
-                applyOverrides(spec, value, path, depth);
+                applyOverrides(desc, value, path, depth);
         }
     }
 }
 
-void SceneParser::mergeComponents(ObjectSpec& spec, const Json& list, const std::string& path,
+void SceneParser::mergeComponents(ObjectDesc& desc, const Json& list, const std::string& path,
                                   int depth, bool mergeExisting) {
     if (!list.is_array()) {
         error(path, "\"components\" must be an array");
@@ -163,16 +163,16 @@ void SceneParser::mergeComponents(ObjectSpec& spec, const Json& list, const std:
             error(path, "unknown component type \"" + typeName + "\"");
             continue;
         }
-        ComponentSpec* target = nullptr;
+        ComponentDesc* target = nullptr;
         if (mergeExisting)
-            for (auto& existing : spec.components)
+            for (auto& existing : desc.components)
                 if (existing.type == type) {
                     target = &existing;
                     break;
                 }
         if (!target) {
-            spec.components.push_back({type, {}, true});
-            target = &spec.components.back();
+            desc.components.push_back({type, {}, true});
+            target = &desc.components.back();
         }
         for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
@@ -188,27 +188,27 @@ void SceneParser::mergeComponents(ObjectSpec& spec, const Json& list, const std:
                 error(path, typeName + "." + key + ": unknown field");
                 continue;
             }
-            std::erase_if(target->fields, [&](const FieldSpec& f) { return f.name == key; });
+            std::erase_if(target->fields, [&](const FieldDesc& f) { return f.name == key; });
             target->fields.push_back({key, value, levelsUp});
         }
     }
 }
 
-void SceneParser::applyOverrides(ObjectSpec& spec, const Json& overrides, const std::string& path,
+void SceneParser::applyOverrides(ObjectDesc& desc, const Json& overrides, const std::string& path,
                                  int depth) {
     if (!overrides.is_object()) {
         error(path, "\"overrides\" must map child paths to patches");
         return;
     }
     for (const auto& [childPath, patch] : overrides.items()) {
-        ObjectSpec* target = &spec;
+        ObjectDesc* target = &desc;
         int targetDepth = depth;
         std::string_view rest = childPath;
         while (target && !rest.empty()) {
             const auto slash = rest.find('/');
             const std::string_view part = rest.substr(0, slash);
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-            ObjectSpec* next = nullptr;
+            ObjectDesc* next = nullptr;
             for (auto& child : target->children)
                 if (child.name == part) {
                     next = &child;

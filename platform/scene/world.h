@@ -21,7 +21,7 @@ namespace platform {
 
 class Content;
 class SceneManager;
-struct ObjectSpec;
+struct ObjectDesc;
 class Template;
 
 // One running game: its scenes, objects, components, clock, scheduler and modules, driven one

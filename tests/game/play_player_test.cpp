@@ -57,10 +57,10 @@ protected:
 
     std::shared_ptr<const Template> shieldTemplate() {
         world.content().components().add<Shield>("Shield");
-        ObjectSpec spec;
-        spec.name = "Shield";
-        spec.components.push_back({world.content().components().find("Shield"), {}});
-        return std::make_shared<Template>("Shield", spec);
+        ObjectDesc desc;
+        desc.name = "Shield";
+        desc.components.push_back({world.content().components().find("Shield"), {}});
+        return std::make_shared<Template>("Shield", desc);
     }
 
     Object& wall(Vec3 at, Vec3 size) {

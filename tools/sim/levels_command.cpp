@@ -14,7 +14,7 @@ namespace {
 // The throw budget a level's scene data gives its ScoreHandler (the class defaults otherwise).
 std::pair<int, int> throwBudget(const platform::SceneDocument& scene) {
     std::pair<int, int> budget{3, 1};
-    std::function<void(const platform::ObjectSpec&)> visit = [&](const platform::ObjectSpec& o) {
+    std::function<void(const platform::ObjectDesc&)> visit = [&](const platform::ObjectDesc& o) {
         for (const auto& c : o.components) {
             if (c.type->name != "ScoreHandler") continue;
             for (const auto& f : c.fields) {

@@ -12,20 +12,20 @@ struct ComponentType;
 
 // One field value from scene data. `levelsUp` says which object its paths start from: that
 // many parents up from the component's object (a template's root), or -1 for the scene.
-struct FieldSpec {
+struct FieldDesc {
     std::string name;
     Json value;
     int levelsUp = -1;
 };
 
-struct ComponentSpec {
+struct ComponentDesc {
     const ComponentType* type = nullptr;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDesc> fields;
     bool enabled = true;
 };
 
 // A parsed object of a scene or template, with template instances already expanded.
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name = "Object";
     std::string tag = "Untagged";
     int layer = 0;
@@ -33,14 +33,14 @@ struct ObjectSpec {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
 };
 
 struct SceneDocument {
     std::string name;
     std::string file;
-    std::vector<ObjectSpec> roots;
+    std::vector<ObjectDesc> roots;
 };
 
 }  // namespace platform
