@@ -47,10 +47,8 @@ private:
 template <>
 struct platform::FieldCodec<shopItems::ItemType> {
     static bool read(const Json& j, FieldReader& r, shopItems::ItemType* out) {
-        if (j == "Skin" || j == "Shield") {
-            if (out) *out = j == "Skin" ? shopItems::ItemType::Skin : shopItems::ItemType::Shield;
-            return true;
-        }
-        return r.fail("expected \"Skin\" or \"Shield\"");
+        static constexpr std::array<std::pair<std::string_view, shopItems::ItemType>, 2> names{
+            {{"Skin", shopItems::ItemType::Skin}, {"Shield", shopItems::ItemType::Shield}}};
+        return readNamed(j, r, names, out);
     }
 };

@@ -14,19 +14,6 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-template <class E, std::size_t N>
-bool readName(const Json& j, FieldReader& r,
-              const std::array<std::pair<std::string_view, E>, N>& names, const char* expected,
-              E* out) {
-    if (j.is_string())
-        for (const auto& [name, value] : names)
-            if (j.get<std::string>() == name) {
-                if (out) *out = value;
-                return true;
-            }
-    return r.fail(expected);
-}
-
 // Each system gets its own sequence, so two effects made in one frame do not look alike; the
 // sequence of seeds is fixed, so headless runs repeat.
 std::uint64_t nextSeed() {
@@ -93,7 +80,7 @@ bool FieldCodec<ParticleShape>::read(const Json& j, FieldReader& r, ParticleShap
         {"hemisphere", ParticleShape::Hemisphere},
         {"cone", ParticleShape::Cone},
     }};
-    return readName(j, r, names, R"(expected "sphere", "hemisphere" or "cone")", out);
+    return readNamed(j, r, names, out);
 }
 
 bool FieldCodec<StopAction>::read(const Json& j, FieldReader& r, StopAction* out) {
@@ -102,7 +89,7 @@ bool FieldCodec<StopAction>::read(const Json& j, FieldReader& r, StopAction* out
         {"disable", StopAction::Disable},
         {"destroy", StopAction::Destroy},
     }};
-    return readName(j, r, names, R"(expected "none", "disable" or "destroy")", out);
+    return readNamed(j, r, names, out);
 }
 
 bool FieldCodec<ParticleRenderMode>::read(const Json& j, FieldReader& r, ParticleRenderMode* out) {
@@ -110,7 +97,7 @@ bool FieldCodec<ParticleRenderMode>::read(const Json& j, FieldReader& r, Particl
         {"billboard", ParticleRenderMode::Billboard},
         {"horizontal", ParticleRenderMode::Horizontal},
     }};
-    return readName(j, r, names, R"(expected "billboard" or "horizontal")", out);
+    return readNamed(j, r, names, out);
 }
 
 void ParticleSystem::describe(Fields<ParticleSystem>& f) {

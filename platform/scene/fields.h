@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,6 +67,26 @@ bool readAsset(const Json& j, FieldReader& r, std::type_index type, const char* 
                const std::function<std::shared_ptr<const void>(const std::filesystem::path&,
                                                                std::string&)>& load,
                std::shared_ptr<const void>& out);
+
+// Reads a value named in scene data from a table of names, such as {"sphere", Shape::Sphere}.
+// Anything else fails with the list of names: expected "a", "b" or "c".
+template <class E, std::size_t N>
+bool readNamed(const Json& j, FieldReader& r,
+               const std::array<std::pair<std::string_view, E>, N>& names, E* out) {
+    if (j.is_string())
+        for (const auto& [name, value] : names)
+            if (j.get<std::string>() == name) {
+                if (out) *out = value;
+                return true;
+            }
+    std::string expected = "expected ";
+    for (std::size_t i = 0; i < N; ++i)
+        expected += (i == 0       ? ""
+                     : i + 1 == N ? " or "
+                                  : ", ") +
+                    ("\"" + std::string(names[i].first) + "\"");
+    return r.fail(expected);
+}
 
 template <>
 struct FieldCodec<bool> {
