@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameComponents.h"
+#include "platform/app/app.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
@@ -16,6 +17,14 @@ inline std::shared_ptr<platform::Content> gameContent(const std::string& folder)
         std::make_shared<platform::Content>(std::string(REBOUND_TEST_FIXTURES) + "/" + folder);
     registerGameComponents(content->components());
     return content;
+}
+
+// The game's own content folder, read as the game reads it: every component type registered.
+inline std::shared_ptr<platform::Content> shippedContent() {
+    platform::AppOptions options;
+    options.content = REBOUND_CONTENT_DIR;
+    options.registerComponents = registerGameComponents;
+    return platform::loadContent(options);
 }
 
 // Runs frames of real duration `dt` until `seconds` of real time have passed.

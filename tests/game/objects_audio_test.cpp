@@ -1,11 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/objects/AudioManager.h"
 #include "game/objects/SurfaceHit.h"
+#include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particles.h"
+#include "platform/scene/content.h"
 #include "platform/scene/world.h"
 
 using namespace platform;
@@ -105,5 +111,72 @@ TEST_F(Sound, HitsOffTheContactLayersAreSilent) {
     surface.onCollisionEnter(hit);
     EXPECT_TRUE(world.findComponents<AudioSource>().empty());
 }
+
+// The shipped level objects, struck by a body on the shield's layer as a thrown shield strikes
+// them: each plays its own sound, and walls also throw sparks.
+struct StrikeCase {
+    const char* name;
+    const char* object;    // template
+    const char* sound;     // clip
+    const char* particle;  // template spawned at the contact, or null
+    float height = 0.75f;  // of the strike, as the template stands at the origin
+};
+
+void PrintTo(const StrikeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShippedStrikes : public testing::TestWithParam<StrikeCase> {
+protected:
+    ShippedStrikes() {
+        world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
+        world.addModule(std::make_unique<PhysicsWorld>(world));
+    }
+    void throwAt(Vec3 from, Vec3 velocity) {
+        Object& striker = world.createObject("Striker");
+        striker.setLayer(world.content().layers().layerNamed("Shield"));
+        striker.setPosition(from);
+        auto& body = striker.addComponent<Rigidbody>();
+        body.setUseGravity(false);
+        striker.addComponent<SphereCollider>().setRadius(0.3f);
+        body.setVelocity(velocity);
+    }
+
+    World world{rebound_test::shippedContent()};
+};
+
+TEST_P(ShippedStrikes, EachStruckObjectPlaysItsSound) {
+    const StrikeCase& c = GetParam();
+    std::string error;
+    auto object = world.content().findTemplate(c.object, error);
+    ASSERT_TRUE(object) << error;
+    world.instantiate(*object, Vec3{}, Quat::identity());
+    throwAt({0, c.height, -2}, {0, 0, 20});
+    std::vector<std::string> sounds;
+    int particles = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.frame(1.0f / 60);
+        for (AudioSource* source : world.findComponents<AudioSource>())
+            if (source->object().name() == "One Shot Audio" && source->clip() &&
+                source->isPlaying())
+                sounds.push_back(source->clip()->name());
+        for (ParticleSystem* effect : world.findComponents<ParticleSystem>())
+            particles += c.particle && effect->object().name() == c.particle;
+    }
+    std::sort(sounds.begin(), sounds.end());
+    sounds.erase(std::unique(sounds.begin(), sounds.end()), sounds.end());
+    EXPECT_THAT(sounds, testing::ElementsAre(c.sound)) << c.name;
+    if (c.particle) {
+        EXPECT_GT(particles, 0) << c.name << ": no " << c.particle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ShippedStrikes,
+    testing::Values(StrikeCase{"a wall's ricochet", "Wall", "wall_hit", "HitSpark"},
+                    StrikeCase{"a moving wall's ricochet", "MovingWall", "wall_hit", "HitSpark"},
+                    StrikeCase{"glass breaking", "Glass", "glass_break", nullptr},
+                    StrikeCase{"a button pressed", "WallButton", "button", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.object); });
 
 }  // namespace
