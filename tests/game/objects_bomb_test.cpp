@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "game/objects/Bomb.h"
 #include "game/objects/DamageableProjectale.h"
 #include "game/objects/Glass.h"
+#include "game_fixture.h"
 #include "objects_fixture.h"
 #include "platform/audio/audio_system.h"
 
@@ -24,7 +28,9 @@ public:
 
 class Bombs : public LevelObjects {
 protected:
-    Bombs() { world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None)); }
+    explicit Bombs(std::shared_ptr<Content> content = nullptr) : LevelObjects(std::move(content)) {
+        world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
+    }
 
     // As the template builds one: the intact model carries the solid sphere and the blast radius,
     // the debris waits switched off.
@@ -196,6 +202,42 @@ TEST_F(Bombs, TheLastEnemyKilledByABlastIsWatchedInPanoramaOnTheDebris) {
     EXPECT_EQ(wideCamera->priority, 100);
     EXPECT_EQ(zoomedOn(), bomb._brokenVersion.get());
 }
+
+// The shipped bomb's blast, shown in slow motion when it kills the last enemy, still throws its
+// debris hard: the push is a force over one physics step, and the zoom has shortened the step.
+struct BlastCase {
+    const char* name;
+    int enemies;
+    bool zoomed;
+};
+
+class ShippedBlasts : public Bombs, public testing::WithParamInterface<BlastCase> {
+protected:
+    ShippedBlasts() : Bombs(shippedContent()) {}
+};
+
+TEST_P(ShippedBlasts, ThrowTheDebrisVisiblyAtEveryTimeScale) {
+    const auto bombTemplate = world.content().findTemplate("Bomb");
+    ASSERT_TRUE(bombTemplate);
+    Object& root = *world.instantiate(*bombTemplate, Vec3{}, Quat::identity());
+    auto& bomb = *root.getComponent<Bomb>();
+    for (int i = 0; i < GetParam().enemies; ++i) makeEnemy("Enemy", {1.5f + 4.0f * i, 0, 0});
+    world.frame(0.02f);
+    Object& striker = makeBody("Shield", kShieldLayer, {0, 0.75f, -1});
+    bomb.onCollisionEnter(touchBy(striker, {0, 0, -20}, {0, 0, -20}));
+    ASSERT_FALSE(bomb._unbrokenVersion->activeSelf());
+    EXPECT_EQ(Zoom::isSlowMoActivated, GetParam().zoomed);
+    world.frame(0.02f);  // one physics step, at whatever the time scale is
+    float slowest = std::numeric_limits<float>::max();
+    for (const auto& piece : bomb._projectilesRigidbody)
+        slowest = std::min(slowest, length(piece->velocity()));
+    EXPECT_GE(slowest, 3) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShippedBlasts,
+                         testing::Values(BlastCase{"the final blast, zoomed", 1, true},
+                                         BlastCase{"a blast at full speed", 2, false}),
+                         CaseNamed());
 
 // --- damageable objects and debris
 

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/physics/physics.h"
 #include "platform/render/virtual_camera.h"
+#include "platform/scene/content.h"
 #include "platform/scene/world.h"
 
 namespace rebound_test {
@@ -65,7 +66,9 @@ inline std::shared_ptr<const platform::AudioClip> silentClip(float seconds) {
 // cameras, so that deaths, blasts and predictions can be watched.
 class LevelObjects : public testing::Test {
 protected:
-    LevelObjects() {
+    // Over `content` when the objects come from its templates.
+    explicit LevelObjects(std::shared_ptr<platform::Content> content = nullptr)
+        : world(std::move(content)) {
         Zoom::isSlowMoActivated = false;
         manager = &world.createObject("Game").addComponent<GameManager>();
         platform::Object& zoomObject = world.createObject("Zoom");
