@@ -1,5 +1,7 @@
 #include "platform/render/camera_brain.h"
 
+#include <cmath>
+
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/virtual_camera.h"
@@ -32,7 +34,30 @@ CameraBrain::Pose CameraBrain::currentPose() const {
     return {object().position(), object().rotation(), camera ? camera->fieldOfView : 60.0f};
 }
 
-void CameraBrain::show(const Pose& pose) {
+void CameraBrain::shake(float amplitude, float seconds, float frequency) {
+    if (seconds <= 0) return;
+    const float left = isShaking() ? shakeAmplitude_ * (1 - shakeElapsed_ / shakeDuration_) : 0;
+    if (amplitude < left) return;
+    shakeAmplitude_ = amplitude;
+    shakeDuration_ = seconds;
+    shakeFrequency_ = frequency;
+    shakeElapsed_ = 0;
+}
+
+Vec3 CameraBrain::shakeOffset(const Quat& rotation, float deltaTime) {
+    if (!isShaking()) return {};
+    shakeElapsed_ += deltaTime;
+    const float fade = 1 - clamp01(shakeElapsed_ / shakeDuration_);
+    const float a = shakeAmplitude_ * fade * fade;
+    // Two swings out of step, so the jiggle does not run along one line.
+    const float phase = 360 * kDeg2Rad * shakeFrequency_ * shakeElapsed_;
+    return (rotation * Vec3::right() * std::sin(phase) +
+            rotation * Vec3::up() * std::sin(phase * 1.3f + 1)) *
+           a;
+}
+
+void CameraBrain::show(Pose pose, float deltaTime) {
+    pose.position += shakeOffset(pose.rotation, deltaTime);
     object().setPositionAndRotation(pose.position, pose.rotation);
     if (Camera* camera = getComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
     hasShown_ = true;
@@ -52,7 +77,7 @@ void CameraBrain::apply(float deltaTime) {
     }
     const Pose target{live->object().position(), live->object().rotation(), live->fieldOfView};
     if (!blending_) {
-        show(target);
+        show(target, deltaTime);
         return;
     }
     blendElapsed_ += deltaTime;
@@ -61,7 +86,8 @@ void CameraBrain::apply(float deltaTime) {
     const float s = easeInOut(t);
     show({lerp(blendFrom_.position, target.position, s),
           slerp(blendFrom_.rotation, target.rotation, s),
-          blendFrom_.fieldOfView + (target.fieldOfView - blendFrom_.fieldOfView) * s});
+          blendFrom_.fieldOfView + (target.fieldOfView - blendFrom_.fieldOfView) * s},
+         deltaTime);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class VirtualCamera;
 // blends from the pose it showed to the new camera's over `blendTime` seconds of real time,
 // easing in and out (0 cuts at once). The first camera it ever shows is cut to. The field of view
 // follows too, when the object has a Camera. With no live virtual camera the pose is left alone.
+// A shake jiggles the shown pose sideways and up, fading out over its seconds of real time.
 class CameraBrain : public Component {
 public:
     float blendTime = 0.5f;
@@ -22,6 +23,11 @@ public:
 
     VirtualCamera* liveCamera() const { return live_.get(); }
     bool isBlending() const { return blending_; }
+
+    // Starts a shake of up to `amplitude` units, `frequency` swings a second, unless a stronger
+    // one is still going.
+    void shake(float amplitude, float seconds, float frequency);
+    bool isShaking() const { return shakeElapsed_ < shakeDuration_; }
 
 protected:
     void onEnable() override;
@@ -38,13 +44,18 @@ private:
         float fieldOfView = 60;
     };
     Pose currentPose() const;
-    void show(const Pose& pose);
+    void show(Pose pose, float deltaTime);
+    Vec3 shakeOffset(const Quat& rotation, float deltaTime);
 
     Ref<VirtualCamera> live_;
     Pose blendFrom_;
     float blendElapsed_ = 0;
     bool blending_ = false;
     bool hasShown_ = false;
+    float shakeAmplitude_ = 0;
+    float shakeDuration_ = 0;
+    float shakeFrequency_ = 0;
+    float shakeElapsed_ = 0;
 };
 
 }  // namespace platform

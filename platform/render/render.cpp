@@ -7,6 +7,7 @@ namespace platform {
 void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<Camera>("Camera");
     registry.add<CameraBrain>("CameraBrain");
+    registry.add<CameraShake>("CameraShake");
     registry.add<VirtualCamera>("VirtualCamera");
     registry.add<MeshFilter>("MeshFilter");
     registry.add<MeshRenderer>("MeshRenderer");

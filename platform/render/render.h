@@ -5,6 +5,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
+#include "platform/render/camera_shake.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"

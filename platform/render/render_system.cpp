@@ -57,6 +57,10 @@ void RenderSystem::add(CameraBrain& brain) {
     brains_.push_back(&brain);
 }
 
+void RenderSystem::shakeCameras(float amplitude, float seconds, float frequency) {
+    for (CameraBrain* brain : brains_) brain->shake(amplitude, seconds, frequency);
+}
+
 void RenderSystem::remove(CameraBrain& brain) {
     removeFrom(brains_, brain);
 }

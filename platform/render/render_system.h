@@ -33,6 +33,8 @@ public:
     VirtualCamera* liveVirtualCamera() const;
     // Renderers enabled on active objects, in the order they were enabled.
     std::vector<Renderer*> renderers() const;
+    // Shakes every camera brain (see CameraBrain::shake).
+    void shakeCameras(float amplitude, float seconds, float frequency);
 
 private:
     friend class Camera;

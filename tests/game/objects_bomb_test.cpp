@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "objects_fixture.h"
 #include "platform/audio/audio_system.h"
+#include "platform/render/particles.h"
 
 using namespace platform;
 using namespace rebound_test;
@@ -207,6 +208,7 @@ TEST_F(Bombs, TheLastEnemyKilledByABlastIsWatchedInPanoramaOnTheDebris) {
 // debris hard: the push is a force over one physics step, and the zoom has shortened the step.
 struct BlastCase {
     const char* name;
+    const char* bomb;  // template
     int enemies;
     bool zoomed;
 };
@@ -217,14 +219,16 @@ protected:
 };
 
 TEST_P(ShippedBlasts, ThrowTheDebrisVisiblyAtEveryTimeScale) {
-    const auto bombTemplate = world.content().findTemplate("Bomb");
+    const auto bombTemplate = world.content().findTemplate(GetParam().bomb);
     ASSERT_TRUE(bombTemplate);
     Object& root = *world.instantiate(*bombTemplate, Vec3{}, Quat::identity());
     auto& bomb = *root.getComponent<Bomb>();
     for (int i = 0; i < GetParam().enemies; ++i) makeEnemy("Enemy", {1.5f + 4.0f * i, 0, 0});
     world.frame(0.02f);
     Object& striker = makeBody("Shield", kShieldLayer, {0, 0.75f, -1});
-    bomb.onCollisionEnter(touchBy(striker, {0, 0, -20}, {0, 0, -20}));
+    const int hits = bomb._delayedExplosion ? 2 : 1;  // a second hit ends a fuse at once
+    for (int hit = 0; hit < hits; ++hit)
+        bomb.onCollisionEnter(touchBy(striker, {0, 0, -20}, {0, 0, -20}));
     ASSERT_FALSE(bomb._unbrokenVersion->activeSelf());
     EXPECT_EQ(Zoom::isSlowMoActivated, GetParam().zoomed);
     world.frame(0.02f);  // one physics step, at whatever the time scale is
@@ -232,11 +236,16 @@ TEST_P(ShippedBlasts, ThrowTheDebrisVisiblyAtEveryTimeScale) {
     for (const auto& piece : bomb._projectilesRigidbody)
         slowest = std::min(slowest, length(piece->velocity()));
     EXPECT_GE(slowest, 3) << GetParam().name;
+    int sparks = 0;  // of the flash, fire and smoke that go off with it
+    for (ParticleSystem* effect : world.findComponents<ParticleSystem>())
+        sparks += effect->particleCount();
+    EXPECT_GT(sparks, 30) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedBlasts,
-                         testing::Values(BlastCase{"the final blast, zoomed", 1, true},
-                                         BlastCase{"a blast at full speed", 2, false}),
+                         testing::Values(BlastCase{"the final blast, zoomed", "Bomb", 1, true},
+                                         BlastCase{"a blast at full speed", "Bomb", 2, false},
+                                         BlastCase{"a fuse bomb's", "FuseBomb", 1, true}),
                          CaseNamed());
 
 // --- damageable objects and debris

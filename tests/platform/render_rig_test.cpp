@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
 
@@ -174,6 +177,41 @@ TEST_F(RenderRig, WithNoVirtualCameraThePoseIsLeftAlone) {
     ordinaryObject.setActive(true);
     world.frame(kFrame);
     EXPECT_TRUE(brain.isBlending());
+}
+
+// An effect's shake jiggles the camera within its amplitude, in the view's plane, in real time
+// whatever the time scale, and the camera comes back to rest exactly on the live camera.
+TEST_F(RenderRig, AShakeJigglesTheCameraAcrossTheViewThenSettles) {
+    world.time().timeScale = 0.3f;
+    Object& effect = world.createObject("Effect");
+    effect.setActive(false);
+    auto& jolt = effect.addComponent<CameraShake>();
+    jolt.amplitude = 0.2f;
+    jolt.duration = 0.5f;
+    world.frame(kFrame);
+    EXPECT_FALSE(brain.isShaking()) << "not before the effect comes alive";
+    effect.setActive(true);
+    EXPECT_TRUE(brain.isShaking());
+    float farthest = 0;
+    for (int i = 0; i < 8; ++i) {
+        world.frame(kFrame);
+        const Vec3 offset = mainObject.position() - ordinaryObject.position();
+        EXPECT_LE(length(offset), 0.2f * std::sqrt(2.0f));
+        EXPECT_NEAR(dot(offset, ordinaryObject.forward()), 0, 1e-4f) << "across the view";
+        farthest = std::max(farthest, length(offset));
+    }
+    EXPECT_GT(farthest, 0.05f);
+    frames(0.15f);
+    EXPECT_FALSE(brain.isShaking());
+    expectNear(mainObject.position(), ordinaryObject.position());
+}
+
+TEST_F(RenderRig, AWeakerShakeDoesNotCutAStrongOneShort) {
+    brain.shake(0.3f, 0.5f, 18);
+    world.frame(kFrame);
+    brain.shake(0.05f, 2, 18);
+    frames(0.5f);
+    EXPECT_FALSE(brain.isShaking()) << "the strong shake ran its own time";
 }
 
 }  // namespace
