@@ -113,7 +113,7 @@ TEST_F(Sound, HitsOffTheContactLayersAreSilent) {
 }
 
 // The shipped level objects, struck by a body on the shield's layer as a thrown shield strikes
-// them: each plays its own sound, and walls also throw sparks.
+// them: each plays its own sound, and walls and glass throw sparks.
 struct StrikeCase {
     const char* name;
     const char* object;    // template
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     Templates, ShippedStrikes,
     testing::Values(StrikeCase{"a wall's ricochet", "Wall", "wall_hit", "HitSpark"},
                     StrikeCase{"a moving wall's ricochet", "MovingWall", "wall_hit", "HitSpark"},
-                    StrikeCase{"glass breaking", "Glass", "glass_break", nullptr},
+                    StrikeCase{"glass breaking", "Glass", "glass_break", "GlassBurst"},
                     StrikeCase{"a button pressed", "WallButton", "button", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.object); });
 
