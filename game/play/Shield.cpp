@@ -15,6 +15,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/queries.h"
 #include "platform/render/debug_draw.h"
+#include "platform/render/particles.h"
 #include "platform/scene/world.h"
 
 using platform::Vec3;
@@ -89,6 +90,7 @@ void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
     if (_collider) _collider->setIsTrigger(false);
     _lastThrow = lastThrow;
     _curLifeTime = world().time().now() + _lifeTime;
+    if (auto* trail = object().getComponentInChildren<platform::ParticleSystem>()) trail->play();
     if (PlayerController::throwEvent) PlayerController::throwEvent->remove(_throwAction);
 }
 

@@ -118,6 +118,7 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
         .field("gravityModifier", &ParticleSystem::gravityModifier)
         .field("drag", &ParticleSystem::drag)
         .field("rateOverTime", &ParticleSystem::rateOverTime)
+        .field("rateOverDistance", &ParticleSystem::rateOverDistance)
         .field("bursts", &ParticleSystem::bursts)
         .field("shape", &ParticleSystem::shape)
         .field("shapeRadius", &ParticleSystem::shapeRadius)
@@ -138,6 +139,8 @@ void ParticleSystem::update() {
 void ParticleSystem::play() {
     cycleTime_ = 0;
     rateCarry_ = 0;
+    distanceCarry_ = 0;
+    lastPosition_ = object().position();
     emitting_ = true;
     finished_ = false;
 }
@@ -148,11 +151,12 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) spawn();
+    for (int i = 0; i < count; ++i) spawn(object().position());
 }
 
 void ParticleSystem::simulate(float seconds) {
     if (seconds < 0) return;
+    if (emitting_) emitAlongPath();
     if (emitting_) {
         // A long frame may run through several cycles of a looping system.
         float left = seconds;
@@ -195,7 +199,17 @@ void ParticleSystem::emitCycle(float from, float to) {
     emit(due);
 }
 
-void ParticleSystem::spawn() {
+void ParticleSystem::emitAlongPath() {
+    const Vec3 from = lastPosition_, to = object().position();
+    lastPosition_ = to;
+    if (rateOverDistance <= 0) return;
+    distanceCarry_ += rateOverDistance * distance(from, to);
+    const int due = static_cast<int>(distanceCarry_);
+    distanceCarry_ -= static_cast<float>(due);
+    for (int i = 1; i <= due; ++i) spawn(lerp(from, to, static_cast<float>(i) / due));
+}
+
+void ParticleSystem::spawn(Vec3 origin) {
     if (particleCount() >= maxParticles) return;
     Vec3 local;
     switch (shape) {
@@ -213,7 +227,7 @@ void ParticleSystem::spawn() {
     const Object& o = object();
     const Vec3 direction = o.rotation() * local;
     Particle p;
-    p.position = o.position() + direction * (shapeRadius * random_.value());
+    p.position = origin + direction * (shapeRadius * random_.value());
     p.velocity = direction * startSpeed.pick(random_);
     p.lifetime = std::max(1e-3f, startLifetime.pick(random_));
     p.startSize = startSize.pick(random_);

@@ -90,6 +90,8 @@ public:
     float gravityModifier = 0;  // times the standard 9.81 m/s^2, downward
     float drag = 0;             // fraction of the speed lost per second
     float rateOverTime = 0;     // particles per second while emitting
+    // Particles per unit the object moves while emitting, laid along its path: a trail.
+    float rateOverDistance = 0;
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 0;
@@ -125,13 +127,16 @@ protected:
 
 private:
     void emitCycle(float from, float to);
-    void spawn();
+    void emitAlongPath();
+    void spawn(Vec3 origin);
     void finish();
 
     std::vector<Particle> particles_;
     Random random_;
-    float cycleTime_ = 0;  // seconds into the present cycle
-    float rateCarry_ = 0;  // fraction of a particle owed by the rate
+    float cycleTime_ = 0;      // seconds into the present cycle
+    float rateCarry_ = 0;      // fraction of a particle owed by the rate
+    float distanceCarry_ = 0;  // fraction of a particle owed by the distance moved
+    Vec3 lastPosition_;        // where the path emission last looked
     bool emitting_ = false;
     bool finished_ = false;  // the stop action has run
 };

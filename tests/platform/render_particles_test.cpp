@@ -63,6 +63,27 @@ TEST_F(RenderParticles, BurstsFireOncePerCycleAndRatesSpreadOverTime) {
     EXPECT_TRUE(rate.isEmitting());
 }
 
+// A trail: particles laid evenly along the path the object moved, none while it stands.
+TEST_F(RenderParticles, DistanceRatesLayParticlesAlongThePath) {
+    ParticleSystem& trail = system();
+    trail.looping = true;
+    trail.rateOverDistance = 10;
+    trail.startSpeed = {0, 0};
+    trail.startLifetime = {100, 100};
+    trail.play();
+    trail.simulate(kFrame);
+    EXPECT_EQ(trail.particleCount(), 0) << "standing still";
+    trail.object().setPosition({1, 2, 4});  // one unit on
+    trail.simulate(kFrame);
+    ASSERT_EQ(trail.particleCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(trail.particles()[i].position.z, 3.1f + 0.1f * i, 1e-4f);
+    trail.stop();
+    trail.object().setPosition({1, 2, 9});
+    trail.simulate(kFrame);
+    EXPECT_EQ(trail.particleCount(), 10) << "not once stopped";
+}
+
 TEST_F(RenderParticles, ParticlesMoveFallAndChangeOverTheirLife) {
     ParticleSystem& ps = system();
     ps.startLifetime = {2, 2};
@@ -147,7 +168,7 @@ TEST(RenderParticleTemplates, EachEffectPlaysAndThenRemovesItself) {
     AppOptions options;
     options.content = REBOUND_CONTENT_DIR;
     auto world = std::make_unique<World>(loadContent(options));
-    for (const char* name : {"Confetti", "HitSpark", "Explosion"}) {
+    for (const char* name : {"Confetti", "HitSpark", "GlassBurst", "Explosion"}) {
         SCOPED_TRACE(name);
         auto t = world->content().findTemplate(name);
         ASSERT_NE(t, nullptr);
