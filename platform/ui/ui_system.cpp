@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/input/screen.h"
+#include "platform/render/particles.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -61,8 +62,7 @@ void UiSystem::layout() {
         const Vec2 size = canvas->size(screenPixels);
         const Rect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         Object& top = canvas->object();
-        for (Graphic* g : top.getComponents<Graphic>())
-            if (g->enabled()) order_.push_back(g);
+        listDrawn(top);
         for (std::size_t i = 0; i < top.childCount(); ++i)
             visit(*top.child(i), root, {0, 0}, scale, size);
     }
@@ -79,17 +79,23 @@ void UiSystem::visit(Object& object, const Rect& parent, Vec2 parentPivot, float
         if (auto* grid = object.getComponent<GridLayout>(); grid && grid->enabled())
             grid->arrange(*rt);
     }
-    for (Graphic* g : object.getComponents<Graphic>())
-        if (g->enabled()) order_.push_back(g);
+    listDrawn(object);
     for (std::size_t i = 0; i < object.childCount(); ++i)
         visit(*object.child(i), rect, pivot, scale, size);
+}
+
+void UiSystem::listDrawn(Object& object) {
+    for (Graphic* g : object.getComponents<Graphic>())
+        if (g->enabled()) order_.push_back({g, nullptr});
+    for (ParticleSystem* ps : object.getComponents<ParticleSystem>())
+        if (ps->enabled()) order_.push_back({nullptr, ps});
 }
 
 Graphic* UiSystem::raycast(Vec2 pixel) {
     layout();
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget) continue;
+        Graphic* g = it->graphic;
+        if (!g || !g->raycastTarget) continue;
         const auto* rt = g->getComponent<RectTransform>();
         if (!rt || !rt->screenRect().contains(pixel)) continue;
         if (groupStateOf(g->object()).blocksRaycasts) return g;
@@ -102,34 +108,66 @@ std::vector<UiDrawItem> UiSystem::drawList() {
     const Vec2 screenPixels = screenSize();
     std::vector<UiDrawItem> items;
     items.reserve(order_.size());
-    for (Graphic* g : order_) {
-        const auto* rt = g->getComponent<RectTransform>();
-        if (!rt) continue;
-        UiDrawItem item;
-        item.canvasRect = rt->rect();
-        item.screenRect = rt->screenRect();
-        item.canvas = g->object().getComponentInParent<Canvas>();
-        item.scale = item.canvas ? item.canvas->scaleFactor(screenPixels) : 1;
-        Color c = g->color;
-        if (const auto* button = g->object().getComponentInParent<Button>();
-            button && button->graphic() == g) {
-            const Color t = button->tint();
-            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    for (const Drawn& drawn : order_) {
+        if (drawn.particles) {
+            appendParticles(*drawn.particles, screenPixels, items);
+        } else if (drawn.graphic->getComponent<RectTransform>()) {
+            items.push_back(graphicItem(*drawn.graphic, screenPixels));
         }
-        c.a *= groupStateOf(g->object()).alpha;
-        item.color = c;
-        if (const auto* text = dynamic_cast<const Text*>(g)) {
-            item.kind = UiDrawItem::Kind::Text;
-            item.text = text->text;
-            item.font = text->font;
-            item.fontSize = text->fontSize;
-            item.alignment = text->alignment;
-        } else if (const auto* image = dynamic_cast<const Image*>(g)) {
-            item.sprite = image->sprite;
-        }
-        items.push_back(std::move(item));
     }
     return items;
+}
+
+UiDrawItem UiSystem::graphicItem(const Graphic& g, Vec2 screenPixels) const {
+    const auto* rt = g.getComponent<RectTransform>();
+    UiDrawItem item;
+    item.canvasRect = rt->rect();
+    item.screenRect = rt->screenRect();
+    item.canvas = g.object().getComponentInParent<Canvas>();
+    item.scale = item.canvas ? item.canvas->scaleFactor(screenPixels) : 1;
+    Color c = g.color;
+    if (const auto* button = g.object().getComponentInParent<Button>();
+        button && button->graphic() == &g) {
+        const Color t = button->tint();
+        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    }
+    c.a *= groupStateOf(g.object()).alpha;
+    item.color = c;
+    if (const auto* text = dynamic_cast<const Text*>(&g)) {
+        item.kind = UiDrawItem::Kind::Text;
+        item.text = text->text;
+        item.font = text->font;
+        item.fontSize = text->fontSize;
+        item.alignment = text->alignment;
+    } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
+        item.sprite = image->sprite;
+    }
+    return item;
+}
+
+void UiSystem::appendParticles(const ParticleSystem& system, Vec2 screenPixels,
+                               std::vector<UiDrawItem>& out) {
+    const Canvas* canvas = system.object().getComponentInParent<Canvas>();
+    if (!canvas) return;
+    const float scale = canvas->scaleFactor(screenPixels);
+    const Vec2 half = canvas->size(screenPixels) * 0.5f;
+    const Vec3 origin = canvas->object().position();
+    const Color tint = system.drawnMaterial().color();
+    const float alpha = groupStateOf(system.object()).alpha;
+    for (const Particle& p : system.particles()) {
+        const float height = system.sizeOf(p), width = height * system.aspect;
+        if (height <= 0) continue;
+        const Vec3 at = p.position - origin;
+        UiDrawItem item;
+        item.canvasRect = {at.x - width * 0.5f, at.y - height * 0.5f, width, height};
+        item.screenRect = {(item.canvasRect.x + half.x) * scale,
+                           (item.canvasRect.y + half.y) * scale, width * scale, height * scale};
+        item.canvas = canvas;
+        item.scale = scale;
+        const Color c = system.colorOf(p);
+        item.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};
+        out.push_back(std::move(item));
+    }
 }
 
 UiSystem::Pointer* UiSystem::pointer(int id) {

@@ -12,6 +12,7 @@ namespace platform {
 
 class Button;
 class Canvas;
+class ParticleSystem;
 class ScrollRect;
 class World;
 
@@ -32,7 +33,9 @@ struct UiDrawItem {
 };
 
 // The UI of a world: lays out every active canvas, answers pointer hit tests, and turns presses,
-// drags and releases into button clicks and scrolling (after the frame's updates).
+// drags and releases into button clicks and scrolling (after the frame's updates). A particle
+// system under a canvas is drawn with the UI, in its place in the tree: each particle a plain
+// rectangle at its position in canvas units (sizes and speeds are canvas units too).
 class UiSystem final : public WorldModule {
 public:
     explicit UiSystem(World& world) : world_(world) {}
@@ -65,11 +68,21 @@ private:
     Pointer* pointer(int id);
     float scaleOf(const Canvas& canvas) const;
     void visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size);
+    void listDrawn(Object& object);
+    UiDrawItem graphicItem(const Graphic& g, Vec2 screenPixels) const;
+    static void appendParticles(const ParticleSystem& system, Vec2 screenPixels,
+                                std::vector<UiDrawItem>& out);
     std::vector<Canvas*> activeCanvases() const;
 
     World& world_;
     std::vector<Canvas*> canvases_;  // enabled ones; they leave when disabled
-    std::vector<Graphic*> order_;    // drawing order of the last layout; valid until the next
+    // What the last layout found to draw, in drawing order: a graphic or a particle system (one
+    // of the two set). Valid until the next layout.
+    struct Drawn {
+        Graphic* graphic = nullptr;
+        ParticleSystem* particles = nullptr;
+    };
+    std::vector<Drawn> order_;
     std::vector<Pointer> pointers_;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/screen.h"
+#include "platform/render/particles.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
 
@@ -109,6 +110,34 @@ TEST_F(UiToolkit, GroupsMultiplyAlphaAndAndTheirFlags) {
     ig.blocksRaycasts = false;
     EXPECT_EQ(ui().raycast({540, 960}), nullptr);
     EXPECT_FALSE(ui::isPointerOverUI(world));
+}
+
+// Confetti over a panel: a particle system under the canvas draws in its place in the tree, each
+// particle a rectangle in canvas units, and never catches the pointer.
+TEST_F(UiToolkit, ParticlesUnderACanvasDrawWithTheUiInTreeOrder) {
+    auto& panel = rect("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}).object().addComponent<Image>();
+    Object& effect = world.createObject("Confetti", canvasObject);
+    effect.setPosition({100, 200, 0});
+    auto& confetti = effect.addComponent<ParticleSystem>();
+    confetti.playOnAwake = false;
+    confetti.startSpeed = {0, 0};
+    confetti.startSize = {40, 40};
+    confetti.aspect = 0.5f;
+    confetti.startColors = {Color{1, 0, 0, 1}};
+    confetti.emit(2);
+    rect("Label", nullptr, {0, 0}, {1, 1}, {0, 0}).object().addComponent<Text>();
+
+    const auto items = ui().drawList();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].canvasRect.width, panel.getComponent<RectTransform>()->rect().width);
+    for (int i : {1, 2}) {
+        expectRect(items[i].canvasRect, {90, 180, 20, 40});
+        expectRect(items[i].screenRect, {630, 1140, 20, 40});  // the canvas is 1:1 here
+        EXPECT_EQ(items[i].color.r, 1);
+        EXPECT_EQ(items[i].color.g, 0);
+    }
+    EXPECT_EQ(items[3].kind, UiDrawItem::Kind::Text) << "later in the tree, drawn on top";
+    EXPECT_EQ(ui().raycast({640, 1160}), &panel);
 }
 
 TEST_F(UiToolkit, TheTopmostElementCatchesThePointer) {
