@@ -14,6 +14,10 @@ left) and its material's colour. The checks:
   stars, green next button and orange shop button show where the HUD's layout puts them.
 - shop.png: after the shop button, the menu's backdrop and the shop's buy and reward buttons
   show.
+- explosion.png: on the bomb level, a blast shows fire and smoke around its projected place and
+  its debris has flown apart.
+- glass.png: on the glass level, the broken pane's shards are in view, and where they lie the
+  picture is clearly tinted blue with the floor showing through (neither pale grey nor opaque).
 
 The UI's places are in its reference units (1080 x 1920, scaled by the geometric mean of the
 window's ratios to them, as the canvases do), so the checks hold at any window size.
@@ -146,6 +150,43 @@ def check_flight(folder, checks):
         checks.expect(farthest > 80, f"a shield has left the hero ({farthest:.0f} px away)")
 
 
+def is_fire(pixel):
+    return pixel[0] > 190 and pixel[0] - pixel[2] > 90 and pixel[1] < pixel[0] - 25
+
+
+def is_smoke(pixel):
+    return max(pixel[:3]) < 140
+
+
+def check_explosion(folder, checks):
+    width, height, rows = read_png(folder / "explosion.png")
+    view = json.loads((folder / "explosion.json").read_text())
+    fires = objects(view, "Fire")
+    checks.expect(len(fires) >= 1, f"{len(fires)} blast(s) in view")
+    shares = [(share(rows, disc(*f["screen"], 40, width, height), is_fire),
+               share(rows, disc(*f["screen"], 40, width, height), is_smoke)) for f in fires]
+    best = max(shares, key=sum, default=(0, 0))
+    checks.expect(sum(best) > 0.3 and max(s[0] for s in shares) > 0.05,
+                  f"a blast shows fire and smoke ({best[0]:.0%} fire, {best[1]:.0%} smoke)")
+    pieces = [o for o in view["objects"] if o["name"].startswith("Piece")]
+    if fires and pieces:
+        x, y = fires[0]["screen"]
+        spread = max(math.hypot(p["screen"][0] - x, p["screen"][1] - y) for p in pieces)
+        checks.expect(spread > 60, f"the debris has flown apart ({spread:.0f} px)")
+
+
+def check_glass(folder, checks):
+    width, height, rows = read_png(folder / "glass.png")
+    view = json.loads((folder / "glass.json").read_text())
+    shards = [o for o in view["objects"] if o["name"].startswith("Shard")]
+    checks.expect(len(shards) >= 8, f"{len(shards)} glass shards in view")
+    tints = sorted(rows[int(y)][int(x)][2] - rows[int(y)][int(x)][0]
+                   for x, y in (s["screen"] for s in shards)
+                   if 0 <= x < width and 0 <= y < height)
+    tint = tints[len(tints) // 2] if tints else 0
+    checks.expect(30 < tint < 110, f"the shards are tinted and clear (blue over red: {tint})")
+
+
 def ui_scale(width, height):
     return math.sqrt(width / 1080 * height / 1920)
 
@@ -208,7 +249,8 @@ def main():
         return 2
     folder = Path(sys.argv[1])
     checks = Checks()
-    for check in (check_aim, check_flight, check_completed, check_shop):
+    for check in (check_aim, check_flight, check_completed, check_shop, check_explosion,
+                  check_glass):
         try:
             check(folder, checks)
         except (OSError, ValueError, KeyError) as error:

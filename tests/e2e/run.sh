@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays scripted runs in a real window under Xvfb (Mesa's software renderer): a throw on the
-# first level, and the first level won and then the shop; then checks the screenshots.
+# first level, the first level won and then the shop, a bomb chain and a pane broken; then checks
+# the screenshots.
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -9,12 +10,16 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cd "$work"
-# Each script on a fresh save, so each starts on the first level. The game's own scripted-run
-# report is one JSON line with the frame figures.
-for script in throw shop; do
+# Each script on a fresh save, so each starts on the first level, or on the level named after
+# the colon. The game's own scripted-run report is one JSON line with the frame figures.
+for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7; do
+    script="${run%%:*}"
+    scene=()
+    [[ "$run" == *:* ]] && scene=(--scene "${run#*:}")
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$rebound" --data "$work/data-$script" --size 540x960 --script "$here/$script.script" \
-        >"$work/$script.json" 2>"$work/$script.log" || { cat "$work/$script.log"; exit 1; }
-    echo "e2e $script run: $(tail -n 1 "$work/$script.json")"
+        "$rebound" --data "$work/data-$script" --size 540x960 "${scene[@]}" \
+        --script "$here/$script.script" \
+        >"$work/$script-report.json" 2>"$work/$script.log" || { cat "$work/$script.log"; exit 1; }
+    echo "e2e $script run: $(tail -n 1 "$work/$script-report.json")"
 done
 python3 "$here/check_screenshot.py" "$work"
