@@ -56,19 +56,21 @@ btVector3 respond(btVector3 v, const Touch& touch, const Collider& ball) {
     return along + n * (into + stop);
 }
 
-// Leaves the first touch, first, and the boxes met with it along the same face (a seam). A box
-// met at an angle (the far side of an inside corner) waits for the next step, so that it starts
-// a touch of its own.
+// Leaves the touches that happen first, all with one normal. Boxes met together along one face
+// (a seam of flush walls) touch together, and take the face's own normal even where the float
+// sums find an edge of the neighbour a hair sooner; a box met at an angle (the far side of an
+// inside corner) waits for the next step, so that it starts a touch of its own.
 void keepFirst(std::vector<Touch>& touches, float travel) {
     if (touches.empty()) return;
     std::sort(touches.begin(), touches.end(),
               [](const Touch& a, const Touch& b) { return a.at.fraction < b.at.fraction; });
-    const SphereTouch first = touches.front().at;
-    const float together = travel > 0 ? kSameTouch / travel : 0;
-    std::erase_if(touches, [&](const Touch& t) {
-        return t.at.fraction > first.fraction + together ||
-               dot(t.at.normal, first.normal) < kSameFace;
-    });
+    const float together = touches.front().at.fraction + (travel > 0 ? kSameTouch / travel : 0);
+    std::erase_if(touches, [&](const Touch& t) { return t.at.fraction > together; });
+    const auto face = std::find_if(touches.begin(), touches.end(),
+                                   [](const Touch& t) { return t.at.face; });
+    const Vec3 normal = (face != touches.end() ? *face : touches.front()).at.normal;
+    std::erase_if(touches, [&](const Touch& t) { return dot(t.at.normal, normal) < kSameFace; });
+    for (Touch& t : touches) t.at.normal = normal;
 }
 
 }  // namespace
@@ -112,6 +114,7 @@ void PhysicsBackend::sweepSharply(BodyEntry& b) {
         pose.setOrigin(toBt(start + motion * std::max(0.0f, touches.front().at.fraction - back)));
         rigid.setWorldTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
+        dynamics_->updateSingleAabb(&rigid);
         const float mass = rigid.getInvMass() > 0 ? 1 / rigid.getInvMass() : 0;
         btVector3 v = rigid.getLinearVelocity();
         for (const Touch& t : touches) {

@@ -27,9 +27,10 @@ struct LocalSweep {
     float r;
     float best = 2;
     Vec3 normal;
+    bool face = false;
 
-    void keep(float t, Vec3 n) {
-        if (t < best) best = t, normal = n;
+    void keep(float t, Vec3 n, bool onFace) {
+        if (t < best) best = t, normal = n, face = onFace;
     }
 
     void faces() {
@@ -43,7 +44,7 @@ struct LocalSweep {
                 if (std::fabs(q[j]) > h[j] || std::fabs(q[k]) > h[k]) continue;
                 Vec3 n;
                 n[i] = s;
-                keep(t, n);
+                keep(t, n, true);
             }
     }
 
@@ -59,7 +60,7 @@ struct LocalSweep {
                     Vec3 n;
                     n[i] = (ui + d[i] * *t) / r;
                     n[j] = (uj + d[j] * *t) / r;
-                    keep(*t, n);
+                    keep(*t, n, false);
                 }
         }
     }
@@ -70,7 +71,7 @@ struct LocalSweep {
                 for (float sz : {-1.0f, 1.0f}) {
                     const Vec3 u = p - Vec3{sx * h.x, sy * h.y, sz * h.z};
                     if (const auto t = entry(dot(d, d), dot(u, d), dot(u, u) - r * r))
-                        keep(*t, (u + d * *t) / r);
+                        keep(*t, (u + d * *t) / r, false);
                 }
     }
 };
@@ -108,16 +109,18 @@ std::optional<SphereTouch> sweepSphere(const OrientedBox& box, Vec3 from, Vec3 m
         const float g = length(gap);
         const Vec3 n = g > kOnSurface ? gap / g : nearestFaceNormal(p, h);
         if (dot(d, n) >= 0) return std::nullopt;
-        return SphereTouch{0, box.rotation * n, box.centre + box.rotation * nearest};
+        const int outside = (gap.x != 0) + (gap.y != 0) + (gap.z != 0);
+        return SphereTouch{0, box.rotation * n, box.centre + box.rotation * nearest,
+                           outside <= 1};
     }
-    LocalSweep sweep{p, d, h, radius, 2, {}};
+    LocalSweep sweep{p, d, h, radius, 2, {}, false};
     sweep.faces();
     sweep.edges();
     sweep.corners();
     if (sweep.best > 1) return std::nullopt;
     const Vec3 centre = p + d * sweep.best;
     return SphereTouch{sweep.best, box.rotation * sweep.normal,
-                       box.centre + box.rotation * (centre - sweep.normal * radius)};
+                       box.centre + box.rotation * (centre - sweep.normal * radius), sweep.face};
 }
 
 }  // namespace platform

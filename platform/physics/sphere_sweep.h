@@ -18,6 +18,7 @@ struct SphereTouch {
     float fraction = 0;  // of the motion, in [0, 1]
     Vec3 normal;         // unit, from the box toward the sphere's centre
     Vec3 point;          // on the box's surface
+    bool face = false;   // on a face, not on an edge or a corner
 };
 
 // The point of the box (surface or inside) nearest to `p`.

@@ -405,17 +405,21 @@ std::vector<Bounce> bounces() {
     return all;
 }
 
-class WallBounce : public testing::TestWithParam<Bounce> {
-protected:
-    void SetUp() override { Zoom::isSlowMoActivated = false; }
-
+// The shield as its template makes it, thrown among the walls: the headings it leaves with,
+// bounce by bounce, over `seconds` of flight.
+std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float heading,
+                          float seconds = 1.5f) {
+    Zoom::isSlowMoActivated = false;
     World world;
-    PhysicsWorld& physics = world.addModule(std::make_unique<PhysicsWorld>(world));
-};
-
-// The shield as its template makes it, flying.
-Shield& thrownShield(World& world, Vec3 at, float heading) {
-    Shield& shield = makeShield(world, {at.x, kHeight, at.z});
+    world.addModule(std::make_unique<PhysicsWorld>(world));
+    for (const Slab& s : walls) {
+        Object& w = world.createObject("Wall");
+        w.setLayer(kObstacle);
+        w.setPosition({s.centre.x, kHeight, s.centre.z});
+        w.setRotation(Quat::euler(0, s.yaw, 0));
+        w.addComponent<BoxCollider>().setSize(s.size);
+    }
+    Shield& shield = makeShield(world, {start.x, kHeight, start.z});
     auto& capsule = *shield.capsuleCollider;
     capsule.setHeight(0.2f);
     capsule.setIsTrigger(false);
@@ -424,27 +428,21 @@ Shield& thrownShield(World& world, Vec3 at, float heading) {
     body.setCollisionDetection(CollisionDetection::Continuous);
     body.setVelocity(along(heading) * shield._speed);
     shield._curLifeTime = 100;
-    return shield;
+    std::vector<float> headings;
+    float last = heading;
+    while (world.time().time < seconds) {
+        world.frame(1.0f / 60);
+        const float h = headingOf(body.velocity());
+        if (std::fabs(turn(last, h)) > 1e-3f) headings.push_back(last = h);
+    }
+    return headings;
 }
+
+class WallBounce : public testing::TestWithParam<Bounce> {};
 
 TEST_P(WallBounce, LeavesAsOffASharpEdgedBox) {
     const Bounce& c = GetParam();
-    for (const Slab& s : c.walls) {
-        Object& w = world.createObject("Wall");
-        w.setLayer(kObstacle);
-        w.setPosition({s.centre.x, kHeight, s.centre.z});
-        w.setRotation(Quat::euler(0, s.yaw, 0));
-        w.addComponent<BoxCollider>().setSize(s.size);
-    }
-    Shield& shield = thrownShield(world, c.start, c.heading);
-    std::vector<float> headings{c.heading};
-    while (world.time().time < 1.5f) {
-        world.frame(1.0f / 60);
-        const float h = headingOf(shield._rigidBody->velocity());
-        if (std::fabs(turn(headings.back(), h)) > 1e-3f) headings.push_back(h);
-        ASSERT_GT(shield.object().position().x, -100) << "lost";
-    }
-    headings.erase(headings.begin());
+    const std::vector<float> headings = flight(c.walls, c.start, c.heading);
     ASSERT_EQ(headings.size(), c.after.size()) << testing::PrintToString(headings);
     for (std::size_t i = 0; i < headings.size(); ++i)
         EXPECT_NEAR(turn(c.after[i], headings[i]), 0, 0.05f)
@@ -459,19 +457,27 @@ INSTANTIATE_TEST_SUITE_P(Walls, WallBounce, testing::ValuesIn(bounces()),
                              return name;
                          });
 
+// Struck anywhere within a few hundredths of the seam, at steep, middling and glancing angles,
+// two flush walls bounce the shield as one face.
+TEST(WallSeam, BouncesAsOneFaceEverywhereNearTheSeam) {
+    for (float heading : {20.0f, 53.5f, 80.0f})
+        for (int i = -40; i <= 40; ++i) {
+            const float z = i * 0.0005f;
+            const auto headings =
+                flight({kEastA, kEastB}, seamTouch(z) - along(heading) * 2, heading, 0.5f);
+            ASSERT_EQ(headings.size(), 1u) << heading << " at " << z;
+            EXPECT_NEAR(turn(-heading, headings[0]), 0, 0.05f) << heading << " at " << z;
+        }
+}
+
 // Thrown straight into an inside corner, the shield meets both walls at once and comes back
 // the way it came.
-TEST_F(WallBounce, StraightIntoAnInsideCornerComesBack) {
-    for (const Slab& s : {Slab{{5.2f, 0, 0}, {0.4f, 1.5f, 10.8f}},
-                          Slab{{0, 0, 5.2f}, {10.8f, 1.5f, 0.4f}}}) {
-        Object& w = world.createObject("Wall");
-        w.setLayer(kObstacle);
-        w.setPosition({s.centre.x, kHeight, s.centre.z});
-        w.addComponent<BoxCollider>().setSize(s.size);
-    }
-    Shield& shield = thrownShield(world, {2, 0, 2}, 45);
-    while (world.time().time < 1) world.frame(1.0f / 60);
-    EXPECT_NEAR(turn(-135, headingOf(shield._rigidBody->velocity())), 0, 0.05f);
+TEST(WallCorner, StraightIntoAnInsideCornerComesBack) {
+    const auto headings = flight({{{5.2f, 0, 0}, {0.4f, 1.5f, 10.8f}},
+                                  {{0, 0, 5.2f}, {10.8f, 1.5f, 0.4f}}},
+                                 {2, 0, 2}, 45, 1);
+    ASSERT_EQ(headings.size(), 2u) << testing::PrintToString(headings);
+    EXPECT_NEAR(turn(-135, headings.back()), 0, 0.05f);
 }
 
 }  // namespace
