@@ -405,12 +405,22 @@ std::vector<Bounce> bounces() {
     return all;
 }
 
+// Game time against real time, and the physics step: as in play, and as the zoom slows it.
+struct Pace {
+    float timeScale, fixedStep;
+};
+constexpr Pace kPlay{1, 0.02f};
+constexpr Pace kZoomed{0.3f, 0.006f};
+
 // The shield as its template makes it, thrown among the walls: the headings it leaves with,
 // bounce by bounce, over `seconds` of flight.
 std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float heading,
-                          float seconds = 1.5f) {
+                          float seconds = 1.5f, Pace pace = kPlay) {
     Zoom::isSlowMoActivated = false;
     World world;
+    world.time().timeScale = pace.timeScale;
+    world.time().fixedDeltaTime = pace.fixedStep;
+    world.time().maxFixedStepsPerFrame = 100;
     world.addModule(std::make_unique<PhysicsWorld>(world));
     for (const Slab& s : walls) {
         Object& w = world.createObject("Wall");
@@ -458,16 +468,17 @@ INSTANTIATE_TEST_SUITE_P(Walls, WallBounce, testing::ValuesIn(bounces()),
                          });
 
 // Struck anywhere within a few hundredths of the seam, at steep, middling and glancing angles,
-// two flush walls bounce the shield as one face.
+// in play and zoomed, two flush walls bounce the shield as one face.
 TEST(WallSeam, BouncesAsOneFaceEverywhereNearTheSeam) {
-    for (float heading : {20.0f, 53.5f, 80.0f})
-        for (int i = -40; i <= 40; ++i) {
-            const float z = i * 0.0005f;
-            const auto headings =
-                flight({kEastA, kEastB}, seamTouch(z) - along(heading) * 2, heading, 0.5f);
-            ASSERT_EQ(headings.size(), 1u) << heading << " at " << z;
-            EXPECT_NEAR(turn(-heading, headings[0]), 0, 0.05f) << heading << " at " << z;
-        }
+    for (Pace pace : {kPlay, kZoomed})
+        for (float heading : {20.0f, 53.5f, 80.0f})
+            for (int i = -40; i <= 40; ++i) {
+                const float z = i * 0.0005f;
+                const auto headings = flight({kEastA, kEastB}, seamTouch(z) - along(heading) * 2,
+                                             heading, 0.5f, pace);
+                ASSERT_EQ(headings.size(), 1u) << heading << " at " << z;
+                EXPECT_NEAR(turn(-heading, headings[0]), 0, 0.05f) << heading << " at " << z;
+            }
 }
 
 // Thrown straight into an inside corner, the shield meets both walls at once and comes back
