@@ -11,6 +11,10 @@ std::uint64_t pairKey(const ColliderEntry& low, const ColliderEntry& high) {
     return (std::uint64_t(low.id) << 32) | high.id;
 }
 
+std::uint64_t orderedKey(const ColliderEntry& a, const ColliderEntry& b) {
+    return a.id < b.id ? pairKey(a, b) : pairKey(b, a);
+}
+
 Vec3 velocityBefore(const BodyEntry* body) {
     if (!body) return Vec3::zero();
     // A kinematic body's velocity comes from its move in this very step.
@@ -32,7 +36,8 @@ void callComponents(Object& object, const Call& call) {
 }  // namespace
 
 void ContactReporter::gather(btDispatcher& dispatcher,
-                             const btAlignedObjectArray<btPersistentManifold*>& predictive) {
+                             const btAlignedObjectArray<btPersistentManifold*>& predictive,
+                             const std::vector<SweptContact>& sharp) {
     points_.clear();
     pairs_.clear();
     triggers_.clear();
@@ -54,6 +59,7 @@ void ContactReporter::gather(btDispatcher& dispatcher,
             addSolid(manifold, swept);
         }
     }
+    for (const SweptContact& contact : sharp) addSwept(contact);
 
     std::sort(points_.begin(), points_.end(), [](const Point& p, const Point& q) {
         return p.key != q.key ? p.key < q.key : p.order < q.order;
@@ -96,11 +102,8 @@ void ContactReporter::addSolid(const btPersistentManifold& manifold, bool swept)
         const ColliderEntry* ca = colliderAt(a, p.m_index0);
         const ColliderEntry* cb = colliderAt(b, p.m_index1);
         if (!ca || !cb) continue;
-        const bool swap = cb->id < ca->id;
-        const ColliderEntry& low = swap ? *cb : *ca;
-        const ColliderEntry& high = swap ? *ca : *cb;
         if (dormant) {
-            nextKeys_.push_back(pairKey(low, high));
+            nextKeys_.push_back(orderedKey(*ca, *cb));
             continue;
         }
         const btVector3& normal = p.m_normalWorldOnB;  // toward body 0
@@ -113,19 +116,33 @@ void ContactReporter::addSolid(const btPersistentManifold& manifold, bool swept)
         const btVector3 impulse = normal * p.m_appliedImpulse +
                                   p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1 +
                                   p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
-        const float sign = swap ? -1.0f : 1.0f;
-        Point& point = points_.emplace_back();
-        point.key = pairKey(low, high);
-        point.order = std::uint32_t(points_.size());
-        for (int s = 0; s < 2; ++s) {
-            const ColliderEntry& c = s == 0 ? low : high;
-            point.sides[s] = {c.component, c.body ? c.body->component : nullptr,
-                              velocityBefore(c.body)};
-        }
-        point.contact = {toVec3(position), toVec3(normal * sign), p.getDistance(), low.component,
-                         high.component};
-        point.impulse = toVec3(impulse * sign);
+        addPoint(*ca, *cb, toVec3(position), toVec3(normal), p.getDistance(), toVec3(impulse));
     }
+}
+
+void ContactReporter::addSwept(const SweptContact& c) {
+    // A ball that only stays close keeps a touch going; it never starts one.
+    const bool known =
+        std::binary_search(touching_.begin(), touching_.end(), orderedKey(*c.ball, *c.box));
+    if (c.met || known) addPoint(*c.ball, *c.box, c.point, c.normal, c.separation, c.impulse);
+}
+
+void ContactReporter::addPoint(const ColliderEntry& a, const ColliderEntry& b, Vec3 position,
+                               Vec3 normal, float separation, Vec3 impulse) {
+    const bool swap = b.id < a.id;
+    const ColliderEntry& low = swap ? b : a;
+    const ColliderEntry& high = swap ? a : b;
+    const float sign = swap ? -1.0f : 1.0f;
+    Point& point = points_.emplace_back();
+    point.key = pairKey(low, high);
+    point.order = std::uint32_t(points_.size());
+    for (int s = 0; s < 2; ++s) {
+        const ColliderEntry& c = s == 0 ? low : high;
+        point.sides[s] = {c.component, c.body ? c.body->component : nullptr,
+                          velocityBefore(c.body)};
+    }
+    point.contact = {position, normal * sign, separation, low.component, high.component};
+    point.impulse = impulse * sign;
 }
 
 void ContactReporter::addTrigger(const btPersistentManifold& manifold) {

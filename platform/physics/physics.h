@@ -7,7 +7,9 @@
 // onCollisionEnter on the first step it touches and onCollisionStay on each later step while it
 // still touches (all enter calls of a step come before its stay calls). A pair touches when
 // the surfaces are closer than kContactOffset, or when a continuous body's sweep meets the other
-// within the step. Each side's calls go to the enabled components of the collider's object and,
+// within the step. A continuous ball meets static boxes by a sweep against their sharp shapes:
+// it stops at the first touch and the contact carries the exact face, edge or corner normal; a
+// touch starts only when that sweep meets the box. Each side's calls go to the enabled components of the collider's object and,
 // when different, of its body's object; a pair with no dynamic body gets none (static or
 // kinematic against static or kinematic). Triggers get no contact calls: the trigger's side and
 // the other side get onTriggerEnter(other collider) when they start to overlap.

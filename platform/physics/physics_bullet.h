@@ -66,6 +66,11 @@ struct ShapeData {
     std::vector<int> meshIndices;
     btTransform local = btTransform::getIdentity();  // the shape's frame in its object's frame
     float innerRadius = 0;  // radius of the sphere swept for continuous detection
+    // The exact geometry that sharp sweeps use: a ball of innerRadius round the shape's origin,
+    // or a box of these half extents.
+    bool ball = false;
+    bool box = false;
+    Vec3 halfExtents;
 };
 // `onBody`: concave meshes become their convex hull.
 ShapeData buildShape(const ColliderShape& shape, bool onBody);
@@ -99,6 +104,8 @@ struct BodyEntry : SimObject {
     bool wasActive = false;
     btVector3 velocityBefore{0, 0, 0};
     btVector3 originBefore{0, 0, 0};
+    // A continuous ball: its touches with static boxes are swept sharply, not by the engine.
+    float sharpRadius = 0;
 };
 
 struct JointEntry {
@@ -119,7 +126,23 @@ struct JointEntry {
 // The collider of `object` that a contact or hit with compound child `index` refers to.
 ColliderEntry* colliderAt(SimObject* object, int index);
 // Whether two collision objects may touch at all: layers, triggers, body kinds.
+bool pairMayTouch(const SimObject& a, const SimObject& b, const LayerTable& layers);
+// Whether the sharp sweep, not the engine, handles the pair: a continuous ball and a static
+// solid box.
+bool sweptSharply(const SimObject& a, const SimObject& b);
+// Whether the engine handles the pair.
 bool pairAllowed(const SimObject& a, const SimObject& b, const LayerTable& layers);
+
+// A touch that the sharp sweep found between a continuous ball and a static box.
+struct SweptContact {
+    const ColliderEntry* ball;
+    const ColliderEntry* box;
+    Vec3 point;   // on the box
+    Vec3 normal;  // toward the ball
+    float separation;
+    Vec3 impulse;  // on the ball
+    bool met;      // the sweep met the box in this step; otherwise the ball only stays close
+};
 
 // Applies the pair rules every step, and to the sweeps of continuous bodies.
 class SimDispatcher final : public btCollisionDispatcher {
@@ -151,7 +174,8 @@ public:
 class ContactReporter {
 public:
     void gather(btDispatcher& dispatcher,
-                const btAlignedObjectArray<btPersistentManifold*>& predictive);
+                const btAlignedObjectArray<btPersistentManifold*>& predictive,
+                const std::vector<SweptContact>& sharp);
     void deliver();
 
 private:
@@ -177,6 +201,10 @@ private:
     };
 
     void addSolid(const btPersistentManifold& manifold, bool predictive);
+    void addSwept(const SweptContact& contact);
+    // One point between a and b, its normal pointing toward a and its impulse on a.
+    void addPoint(const ColliderEntry& a, const ColliderEntry& b, Vec3 position, Vec3 normal,
+                  float separation, Vec3 impulse);
     void addTrigger(const btPersistentManifold& manifold);
     static void sendTo(const Side& side, const std::function<void(Component&)>& call);
     void deliverPair(const Pair& pair, bool enter);
@@ -236,6 +264,9 @@ private:
     void moveStatic(ColliderEntry& collider);
     void placeTriggers(const BodyEntry& body);
     void writeBack(BodyEntry& body);
+    void sweepSharply(BodyEntry& body);
+    std::vector<const ColliderEntry*> staticBoxesAlong(const BodyEntry& body, const btVector3& from,
+                                                       const btVector3& to) const;
     void wakeBodiesIn(const btVector3& min, const btVector3& max);
 
     const LayerTable& layers_;
@@ -251,6 +282,7 @@ private:
     std::uint32_t nextColliderId_ = 1;
     bool structureDirty_ = false;
     ContactReporter contacts_;
+    std::vector<SweptContact> swept_;  // this step's
 };
 
 }  // namespace platform

@@ -51,11 +51,23 @@ ColliderEntry* colliderAt(SimObject* object, int index) {
     return child ? body->solids[index] : body->solids.front();
 }
 
-bool pairAllowed(const SimObject& a, const SimObject& b, const LayerTable& layers) {
+bool pairMayTouch(const SimObject& a, const SimObject& b, const LayerTable& layers) {
     if (a.body && a.body == b.body) return false;
     if (!layers.collides(a.layer, b.layer)) return false;
     if (a.trigger || b.trigger) return !(a.trigger && b.trigger) && (a.body || b.body);
     return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
+}
+
+bool sweptSharply(const SimObject& a, const SimObject& b) {
+    auto ballAndBox = [](const SimObject& ball, const SimObject& box) {
+        return ball.isBody && static_cast<const BodyEntry&>(ball).sharpRadius > 0 && !box.isBody &&
+               !box.body && !box.trigger && static_cast<const ColliderEntry&>(box).shape.box;
+    };
+    return ballAndBox(a, b) || ballAndBox(b, a);
+}
+
+bool pairAllowed(const SimObject& a, const SimObject& b, const LayerTable& layers) {
+    return pairMayTouch(a, b, layers) && !sweptSharply(a, b);
 }
 
 PhysicsBackend::PhysicsBackend(World& world)
@@ -174,6 +186,13 @@ void PhysicsBackend::applySettings(BodyEntry& b) {
     const float inner = sweep ? b.solids.front()->shape.innerRadius : 0.0f;
     rigid.setCcdMotionThreshold(inner * kCcdMotionShare);
     rigid.setCcdSweptSphereRadius(inner);
+    const float sharp = sweep && b.solids.front()->shape.ball ? inner : 0.0f;
+    if (sharp != b.sharpRadius && rigid.getBroadphaseHandle()) {
+        // The engine's pairs with static boxes change hands.
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(),
+                                                                    dispatcher_.get());
+    }
+    b.sharpRadius = sharp;
     if (!b.solids.empty()) {
         rigid.setFriction(b.solids.front()->component->friction());
         rigid.setRestitution(b.solids.front()->component->bounciness());
@@ -479,11 +498,14 @@ void PhysicsBackend::step(float dt) {
         b.originBefore = rigid.getWorldTransform().getOrigin();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    swept_.clear();
     for (auto& entry : bodies_) {
         BodyEntry& b = *entry;
-        if (b.inWorld && !b.kinematic && (b.wasActive || b.rigid->isActive())) writeBack(b);
+        if (!b.inWorld || b.kinematic || !(b.wasActive || b.rigid->isActive())) continue;
+        writeBack(b);
+        if (b.sharpRadius > 0) sweepSharply(b);
     }
-    contacts_.gather(*dispatcher_, dynamics_->predictiveManifolds());
+    contacts_.gather(*dispatcher_, dynamics_->predictiveManifolds(), swept_);
 }
 
 void PhysicsBackend::writeBack(BodyEntry& b) {

@@ -74,18 +74,27 @@ ShapeData buildShape(const ColliderShape& s, bool onBody) {
             const float r = std::max(kMinSize, s.radius);
             data.shape = std::make_unique<btSphereShape>(r);
             data.innerRadius = r;
+            data.ball = true;
             break;
         }
         case ColliderShape::Kind::Capsule: {
             const float r = std::max(kMinSize, s.radius);
-            data.shape = capsule(r, std::max(0.0f, s.height - 2 * r), s.axis);
+            const float cylinder = std::max(0.0f, s.height - 2 * r);
+            data.shape = capsule(r, cylinder, s.axis);
             data.innerRadius = r;
+            data.ball = cylinder == 0;
             break;
         }
         case ColliderShape::Kind::Box: {
             const Vec3 h = componentMax(s.halfExtents, {kMinSize, kMinSize, kMinSize});
-            data.shape = std::make_unique<btBoxShape>(toBt(h));
+            auto box = std::make_unique<btBoxShape>(toBt(h));
+            // Sharp edges: a margin would round them, and the shield would glance off an edge
+            // that is not drawn.
+            box->setMargin(0);
+            data.shape = std::move(box);
             data.innerRadius = std::min({h.x, h.y, h.z});
+            data.box = true;
+            data.halfExtents = h;
             break;
         }
         case ColliderShape::Kind::TriangleMesh:

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -271,6 +276,219 @@ TEST(ShieldUnstick, BouncesOffTheNearestObstacleThenSkipsIt) {
     EXPECT_THAT(capture.lines()[0],
                 testing::MatchesRegex("WALL STUCK \\(-?0\\.00, -?0\\.00, -1\\.00\\) NAME North "
                                       "DOUBLE STUCK True"));
+}
+
+
+// --- bounces off walls built from boxes, against the reflection off sharp-edged boxes
+
+constexpr float kRadius = 0.3f;
+constexpr float kHeight = 0.75f;
+
+Vec3 along(float headingDeg) {
+    return {std::sin(headingDeg * kDeg2Rad), 0, std::cos(headingDeg * kDeg2Rad)};
+}
+
+float headingOf(Vec3 v) {
+    return std::atan2(v.x, v.z) * kRad2Deg;
+}
+
+float turn(float from, float to) {
+    return std::remainder(to - from, 360.0f);
+}
+
+struct Slab {
+    Vec3 centre;  // on the floor plan; walls stand 1.5 high
+    Vec3 size;
+    float yaw = 0;
+};
+
+struct Bounce {
+    std::string name;
+    std::vector<Slab> walls;
+    Vec3 start;
+    float heading;
+    std::vector<float> after;  // the headings it leaves with, bounce by bounce
+};
+
+void PrintTo(const Bounce& b, std::ostream* os) {
+    *os << b.name;
+}
+
+// Touching the face at `touch`, coming from 2 units back.
+Bounce offFace(std::string name, std::vector<Slab> walls, Vec3 touch, float heading,
+               Vec3 normal) {
+    const Vec3 d = along(heading);
+    return {std::move(name), std::move(walls), touch - d * 2, heading,
+            {headingOf(d - normal * (2 * dot(d, normal)))}};
+}
+
+// Striking the vertical edge at `corner` first, with the sphere's centre passing it on its side.
+Bounce offEdge(std::string name, std::vector<Slab> walls, Vec3 start, float heading,
+               Vec3 corner) {
+    const Vec3 d = along(heading);
+    const Vec3 f = start - corner;
+    const float b = dot(f, d);
+    const float t = -b - std::sqrt(b * b - (dot(f, f) - kRadius * kRadius));
+    const Vec3 n = (f + d * t) / kRadius;
+    return {std::move(name), std::move(walls), start, heading,
+            {headingOf(d - n * (2 * dot(d, n)))}};
+}
+
+// The same bounce in a level turned by `yaw` about the origin.
+Bounce turned(Bounce b, float yaw) {
+    const Quat q = Quat::euler(0, yaw, 0);
+    b.name += " turned";
+    for (Slab& w : b.walls) {
+        w.centre = q * w.centre;
+        w.yaw += yaw;
+    }
+    b.start = q * b.start;
+    b.heading += yaw;
+    for (float& h : b.after) h = std::remainder(h + yaw, 360.0f);
+    return b;
+}
+
+const Slab kEastA{{5.2f, 0, -2}, {0.4f, 1.5f, 4}};  // face x = 5, z from -4 to 0
+const Slab kEastB{{5.2f, 0, 2}, {0.4f, 1.5f, 4}};   // face x = 5, z from 0 to 4
+const Slab kEastThick{{5.5f, 0, 2}, {1, 1.5f, 4}};  // flush with kEastA, thicker
+const Slab kEnd{{-4, 0, 0}, {12, 1.5f, 0.4f}};      // ends at x = 2, z from -0.2 to 0.2
+const Vec3 kWest{-1, 0, 0};
+
+Vec3 seamTouch(float z) {
+    return {5 - kRadius, 0, z};
+}
+
+// The ball's centre passes x = 2 + offset where the wall's near corner (2, -0.2) is.
+Vec3 pastTheEnd(float offset, float heading) {
+    const Vec3 d = along(heading);
+    return Vec3{2 + offset, 0, -0.2f} - d * 3;
+}
+
+std::vector<Bounce> bounces() {
+    const Vec3 cornerEdge{2, 0, -0.2f};
+    std::vector<Bounce> all = {
+        offFace("face", {kEastA}, seamTouch(-1), 53.5f, kWest),
+        offFace("seam", {kEastA, kEastB}, seamTouch(0), 53.5f, kWest),
+        offFace("seam, 0.01 past", {kEastA, kEastB}, seamTouch(0.01f), 53.5f, kWest),
+        offFace("seam, 0.01 short", {kEastA, kEastB}, seamTouch(-0.01f), 53.5f, kWest),
+        offFace("seam, 0.1 past", {kEastA, kEastB}, seamTouch(0.1f), 53.5f, kWest),
+        offFace("seam, 0.25 short", {kEastA, kEastB}, seamTouch(-0.25f), 53.5f, kWest),
+        offFace("seam glancing", {kEastA, kEastB}, seamTouch(0.05f), 80, kWest),
+        offFace("seam steep", {kEastA, kEastB}, seamTouch(-0.05f), 10, kWest),
+        offFace("seam of a thin and a thick wall", {kEastA, kEastThick}, seamTouch(0.02f), 53.5f,
+                kWest),
+        offFace("wall end, head-on", {kEnd}, {2 + kRadius, 0, 0.1f}, -90, {1, 0, 0}),
+        offFace("wall end, at an angle", {kEnd}, {2 + kRadius, 0, 0}, -120, {1, 0, 0}),
+        offEdge("wall end corner, 0.05 out", {kEnd}, pastTheEnd(0.05f, 0), 0, cornerEdge),
+        offEdge("wall end corner, 0.15 out", {kEnd}, pastTheEnd(0.15f, 0), 0, cornerEdge),
+        offEdge("wall end corner, 0.25 out", {kEnd}, pastTheEnd(0.25f, -10), -10, cornerEdge),
+        offFace("long wall of 40", {{{5.5f, 0, 0}, {1, 1.5f, 40}}}, seamTouch(5), 53.5f, kWest),
+        offFace("long wall of 80", {{{5.2f, 0, 0}, {0.4f, 1.5f, 80}}}, seamTouch(24), 53.5f,
+                kWest),
+        offFace("long wall of 80, coming back", {{{5.2f, 0, 0}, {0.4f, 1.5f, 80}}},
+                seamTouch(24), 160, kWest),
+    };
+    // Turned so that the axis checks of the shield's rule stay quiet: a plain reflection.
+    all.push_back(turned(all[2], -30));
+    all.push_back(turned(all[0], -90));
+    all.push_back(turned(all[12], 90));
+    // An inside corner: one wall, then the other, and back the way it came.
+    const std::vector<Slab> corner = {{{5.2f, 0, 0}, {0.4f, 1.5f, 10.8f}},
+                                      {{0, 0, 5.2f}, {10.8f, 1.5f, 0.4f}}};
+    for (bool eastFirst : {true, false}) {
+        Bounce b = offFace(eastFirst ? "corner, east wall first" : "corner, north wall first",
+                           corner, eastFirst ? Vec3{4.7f, 0, 4.5f} : Vec3{4.5f, 0, 4.7f}, 45,
+                           eastFirst ? kWest : Vec3{0, 0, -1});
+        b.after.push_back(-135);
+        all.push_back(b);
+    }
+    return all;
+}
+
+// Game time against real time, and the physics step: as in play, and as the zoom slows it.
+struct Pace {
+    float timeScale, fixedStep;
+};
+constexpr Pace kPlay{1, 0.02f};
+constexpr Pace kZoomed{0.3f, 0.006f};
+
+// The shield as its template makes it, thrown among the walls: the headings it leaves with,
+// bounce by bounce, over `seconds` of flight.
+std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float heading,
+                          float seconds = 1.5f, Pace pace = kPlay) {
+    Zoom::isSlowMoActivated = false;
+    World world;
+    world.time().timeScale = pace.timeScale;
+    world.time().fixedDeltaTime = pace.fixedStep;
+    world.time().maxFixedStepsPerFrame = 100;
+    world.addModule(std::make_unique<PhysicsWorld>(world));
+    for (const Slab& s : walls) {
+        Object& w = world.createObject("Wall");
+        w.setLayer(kObstacle);
+        w.setPosition({s.centre.x, kHeight, s.centre.z});
+        w.setRotation(Quat::euler(0, s.yaw, 0));
+        w.addComponent<BoxCollider>().setSize(s.size);
+    }
+    Shield& shield = makeShield(world, {start.x, kHeight, start.z});
+    auto& capsule = *shield.capsuleCollider;
+    capsule.setHeight(0.2f);
+    capsule.setIsTrigger(false);
+    Rigidbody& body = *shield._rigidBody;
+    body.setConstraints(Rigidbody::FreezePositionY | Rigidbody::FreezeRotation);
+    body.setCollisionDetection(CollisionDetection::Continuous);
+    body.setVelocity(along(heading) * shield._speed);
+    shield._curLifeTime = 100;
+    std::vector<float> headings;
+    float last = heading;
+    while (world.time().time < seconds) {
+        world.frame(1.0f / 60);
+        const float h = headingOf(body.velocity());
+        if (std::fabs(turn(last, h)) > 1e-3f) headings.push_back(last = h);
+    }
+    return headings;
+}
+
+class WallBounce : public testing::TestWithParam<Bounce> {};
+
+TEST_P(WallBounce, LeavesAsOffASharpEdgedBox) {
+    const Bounce& c = GetParam();
+    const std::vector<float> headings = flight(c.walls, c.start, c.heading);
+    ASSERT_EQ(headings.size(), c.after.size()) << testing::PrintToString(headings);
+    for (std::size_t i = 0; i < headings.size(); ++i)
+        EXPECT_NEAR(turn(c.after[i], headings[i]), 0, 0.05f)
+            << "bounce " << i << ": " << headings[i] << " for " << c.after[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, WallBounce, testing::ValuesIn(bounces()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// Struck anywhere within a few hundredths of the seam, at steep, middling and glancing angles,
+// in play and zoomed, two flush walls bounce the shield as one face.
+TEST(WallSeam, BouncesAsOneFaceEverywhereNearTheSeam) {
+    for (Pace pace : {kPlay, kZoomed})
+        for (float heading : {20.0f, 53.5f, 80.0f})
+            for (int i = -40; i <= 40; ++i) {
+                const float z = i * 0.0005f;
+                const auto headings = flight({kEastA, kEastB}, seamTouch(z) - along(heading) * 2,
+                                             heading, 0.5f, pace);
+                ASSERT_EQ(headings.size(), 1u) << heading << " at " << z;
+                EXPECT_NEAR(turn(-heading, headings[0]), 0, 0.05f) << heading << " at " << z;
+            }
+}
+
+// Thrown straight into an inside corner, the shield meets both walls at once and comes back
+// the way it came.
+TEST(WallCorner, StraightIntoAnInsideCornerComesBack) {
+    const auto headings = flight({{{5.2f, 0, 0}, {0.4f, 1.5f, 10.8f}},
+                                  {{0, 0, 5.2f}, {10.8f, 1.5f, 0.4f}}},
+                                 {2, 0, 2}, 45, 1);
+    ASSERT_EQ(headings.size(), 2u) << testing::PrintToString(headings);
+    EXPECT_NEAR(turn(-135, headings.back()), 0, 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "sim_run.h"
@@ -42,6 +47,39 @@ TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
         }
     }
     EXPECT_GE(bounces, 2);
+}
+
+// On the button level, shields thrown into the seam of the gate and the room's front wall and
+// past the room's side wall bounce off every wall as off one flat face: each leg leaves at the
+// throw's angle, mirrored.
+TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
+    for (const float angle : {8.0f, 22.7f}) {
+        const auto trace = std::filesystem::temp_directory_path() /
+                           ("rebound-button-level-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(int(angle * 10)) + ".jsonl");
+        const auto run = runSim("play Classic_Level_1_8 --throw " + std::to_string(angle) +
+                                " --max-time 2.5 --trace '" + trace.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::ifstream lines(trace);
+        int legs = 0;
+        float last = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const auto step = nlohmann::json::parse(line);
+            for (const auto& shield : step["shields"]) {
+                const float vx = shield["velocity"][0], vz = shield["velocity"][2];
+                if (std::hypot(vx, vz) < 1) continue;  // the one in the hand
+                const float heading = std::atan2(vx, vz) * 57.29578f;
+                if (legs > 0 && std::fabs(heading - last) < 1e-3f) continue;
+                ++legs;
+                last = heading;
+                const float off = std::min(std::fabs(std::fabs(heading) - angle),
+                                           std::fabs(std::fabs(heading) - (180 - angle)));
+                EXPECT_LT(off, 0.05f) << "throw " << angle << ", leg " << legs << ": " << heading;
+            }
+        }
+        EXPECT_GE(legs, 5) << "throw " << angle;
+        std::filesystem::remove(trace);
+    }
 }
 
 TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwo) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
@@ -95,6 +97,75 @@ TEST_P(PhysicsShieldBox, AFastSphereNeverLeavesAThinWalledBox) {
     if (t.flat) {
         EXPECT_EQ(highest, 0.0f) << "a frozen height never drifts";
     }
+}
+
+struct Slab {
+    Vec3 centre, size;
+    float yaw = 0;  // degrees about the vertical
+};
+
+float gapToSlab(const Slab& slab, Vec3 p) {
+    const Vec3 local = Quat::euler(0, slab.yaw, 0).inverse() * (p - slab.centre);
+    const Vec3 h = slab.size * 0.5f;
+    const Vec3 nearest{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
+                       std::clamp(local.z, -h.z, h.z)};
+    return distance(local, nearest);
+}
+
+// Walls thinner than a step's travel, each side made of two flush pieces, and pillars whose
+// ends and corners the ball keeps striking: it never sinks into any of them.
+TEST_P(PhysicsShieldBox, ABallNeverSinksIntoThinWallsTheirSeamsOrTheirEnds) {
+    const Timing t = GetParam();
+    world.time().timeScale = t.timeScale;
+    world.time().fixedDeltaTime = t.fixedStep;
+    world.time().maxFixedStepsPerFrame = 100;
+    constexpr float kThin = 0.05f;
+    const float mid = kInside + kThin / 2;
+    const float span = 2 * kInside + 2 * kThin;
+    std::vector<Slab> slabs;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            // Two pieces meeting off the middle, along the next axis.
+            const int along = (axis + 1) % 3;
+            const float seam = 0.37f * kInside;
+            for (float part : {-1.0f, 1.0f}) {
+                Slab s;
+                s.centre[axis] = side * mid;
+                s.size = {span, span, span};
+                s.size[axis] = kThin;
+                const float from = part < 0 ? -span / 2 : seam, to = part < 0 ? seam : span / 2;
+                s.centre[along] = (from + to) / 2;
+                s.size[along] = to - from;
+                slabs.push_back(s);
+            }
+        }
+    slabs.push_back({{1.3f, 0, -0.7f}, {0.4f, span, 0.4f}});
+    slabs.push_back({{-1.9f, 0, 1.6f}, {0.3f, span, 1.2f}, 30});
+    slabs.push_back({{2.2f, 0, 2.4f}, {kThin, span, 1.5f}});
+    for (const Slab& s : slabs) {
+        Object& o = world.createObject("Wall");
+        o.setPosition(s.centre);
+        o.setRotation(Quat::euler(0, s.yaw, 0));
+        o.addComponent<BoxCollider>().setSize(s.size);
+    }
+    Object& shield = world.createObject("Shield");
+    shield.setPosition({-2.5f, 0, -2.5f});
+    shield.addComponent<SphereCollider>().setRadius(kRadius);
+    auto& body = shield.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    body.setCollisionDetection(CollisionDetection::Continuous);
+    if (t.flat) body.setConstraints(Rigidbody::FreezePositionY | Rigidbody::FreezeRotation);
+    body.setVelocity(normalize({0.83f, t.flat ? 0.0f : 0.37f, 0.41f}) * kSpeed);
+    auto& ricochet = shield.addComponent<Ricochet>();
+
+    float deepest = 0;
+    while (world.time().time < 30) {
+        world.frame(1.0f / 60);
+        for (const Slab& s : slabs)
+            deepest = std::max(deepest, kRadius - gapToSlab(s, shield.position()));
+    }
+    EXPECT_GT(ricochet.bounces, 100);
+    EXPECT_LT(deepest, 1e-3f) << "the ball sank into a wall";
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, PhysicsShieldBox,
