@@ -138,6 +138,8 @@ protected:
         striker.setPosition(from);
         auto& body = striker.addComponent<Rigidbody>();
         body.setUseGravity(false);
+        // Swept continuously, as the shield is: its touches with boxes take the sharp sweep.
+        body.setCollisionDetection(CollisionDetection::Continuous);
         striker.addComponent<SphereCollider>().setRadius(0.3f);
         body.setVelocity(velocity);
     }
