@@ -3,28 +3,35 @@
 #include "game/aim/Zoom.h"
 #include "game/objects/AudioManager.h"
 #include "game/objects/Bomb.h"
+#include "game/objects/ButtonSounds.h"
 #include "game/objects/DamageableObject.h"
 #include "game/objects/DamageableProjectale.h"
 #include "game/objects/Enemy.h"
 #include "game/objects/Glass.h"
 #include "game/objects/InteractableObject.h"
 #include "game/objects/MovingWall.h"
+#include "game/objects/SettingSwitch.h"
+#include "game/objects/SoundSettings.h"
 #include "game/objects/SurfaceHit.h"
 #include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/play/UIMain.h"
 #include "game/progress/CheckDataFolder.h"
 #include "game/progress/LevelButton.h"
+#include "game/progress/LevelLock.h"
 #include "game/progress/LevelManager.h"
 #include "game/progress/LevelSpawner.h"
 #include "game/progress/MainMenu.h"
+#include "game/progress/MenuScreens.h"
 #include "game/progress/SelectLevelMenu.h"
 #include "game/screen/KawaseBlur.h"
 #include "game/screen/SafeArea.h"
+#include "game/screen/SceneFade.h"
 #include "game/shop/CoinManager.h"
 #include "game/shop/PanelShop.h"
 #include "game/shop/shopItems.h"
@@ -58,5 +65,12 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<LevelButton>("LevelButton");
     registry.add<PanelShop>("PanelShop");
     registry.add<shopItems>("shopItems");
+    registry.add<PauseMenu>("PauseMenu");
+    registry.add<SoundSettings>("SoundSettings");
+    registry.add<SettingSwitch>("SettingSwitch");
+    registry.add<ButtonSounds>("ButtonSounds");
+    registry.add<MenuScreens>("MenuScreens");
+    registry.add<LevelLock>("LevelLock");
+    registry.add<SceneFade>("SceneFade");
     platform::rendererFeatures().add<KawaseBlur>("KawaseBlur");
 }

@@ -9,6 +9,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/UIMain.h"
 #include "platform/core/random.h"
 #include "platform/physics/queries.h"
@@ -72,7 +73,10 @@ void PlayerController::start() {
 }
 
 void PlayerController::update() {
-    if (!_inputDisabled) {
+    if (PauseMenu::IsPaused()) {
+        // A release while paused would throw unseen: the aim is dropped instead.
+        if (_aimActivated) cancelAim();
+    } else if (!_inputDisabled) {
         if (world().input().touchCount() > 0 && throwsLeft())
             handleTouch();
         else
@@ -120,6 +124,12 @@ void PlayerController::releaseAim() {
         _animation->IsAim(false);
         _animation->IsThrow(true);
     }
+}
+
+void PlayerController::cancelAim() {
+    _aimActivated = false;
+    if (_animation) _animation->IsAim(false);
+    if (_lineRenderer) _lineRenderer->setEnabled(false);
 }
 
 bool PlayerController::hasValidAimPoint() const {

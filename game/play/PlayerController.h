@@ -68,6 +68,7 @@ private:
     void handleMouse();
     void beginAim();
     void releaseAim();
+    void cancelAim();
     void turnModelBack();
     bool hasValidAimPoint() const;
     bool hasShieldInHand() const { return static_cast<bool>(_shield); }

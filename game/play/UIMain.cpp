@@ -42,10 +42,7 @@ void setAlpha(platform::Graphic& graphic, float alpha) {
 }
 
 void showGroup(platform::CanvasGroup* group, bool shown) {
-    if (!group) return;
-    group->alpha = shown ? 1.0f : 0.0f;
-    group->interactable = shown;
-    group->blocksRaycasts = shown;
+    if (group) group->setShown(shown);
 }
 
 }  // namespace

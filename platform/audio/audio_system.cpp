@@ -59,12 +59,30 @@ void AudioSystem::sync(Tracked& entry, float realSeconds) {
     entry.plays = source.plays();
     if (!source.isPlaying()) return;
     const VoiceParams params{
-        source.object().position(), source.effectiveVolume(), source.pitch(), source.spatialBlend(),
-        source.minDistance(),       source.maxDistance(),     source.loop()};
+        source.object().position(), heardVolume(source),  source.pitch(), source.spatialBlend(),
+        source.minDistance(),       source.maxDistance(), source.loop()};
     if (restarted)
         entry.voice = backend_->start(source.clip(), params);
     else if (entry.voice)
         backend_->update(entry.voice, params);
+}
+
+void AudioSystem::setGroupLevel(const std::string& group, float level) {
+    groupLevels_[group] = std::clamp(level, 0.0f, 1.0f);
+}
+
+float AudioSystem::groupLevel(std::string_view group) const {
+    const auto it = groupLevels_.find(group);
+    return it == groupLevels_.end() ? 1.0f : it->second;
+}
+
+void AudioSystem::setUngroupedLevel(float level) {
+    ungroupedLevel_ = std::clamp(level, 0.0f, 1.0f);
+}
+
+float AudioSystem::heardVolume(const AudioSource& source) const {
+    const auto& group = source.outputGroup();
+    return source.effectiveVolume() * (group ? groupLevel(group->name()) : ungroupedLevel_);
 }
 
 void AudioSystem::add(AudioSource& source) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -38,6 +41,16 @@ public:
     Vec3 listenerPosition() const { return listenerPosition_; }
     Quat listenerRotation() const { return listenerRotation_; }
 
+    // The live mix over the groups' own volumes (a settings screen's switches): a level from 0 to
+    // 1 for each group by name, and one for the sources routed to no group; 1 until set. A
+    // change is heard from the next frame on, also by the sources already playing.
+    void setGroupLevel(const std::string& group, float level);
+    float groupLevel(std::string_view group) const;
+    void setUngroupedLevel(float level);
+    float ungroupedLevel() const { return ungroupedLevel_; }
+    // The volume `source` is heard at: its own, its group's and the mix's level.
+    float heardVolume(const AudioSource& source) const;
+
     // Called by the components as they wake and go.
     void add(AudioSource& source);
     void remove(AudioSource& source);
@@ -57,6 +70,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Tracked> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::map<std::string, float, std::less<>> groupLevels_;
+    float ungroupedLevel_ = 1;
     Vec3 listenerPosition_;
     Quat listenerRotation_;
 };

@@ -43,6 +43,16 @@ bool Input::keyDown(Key key) const {
     return key != Key::Unknown && keysDown_.test(static_cast<size_t>(key));
 }
 
+void Input::loseFocus(FocusLoss) {
+    if (!focused_) return;
+    focused_ = false;
+    focusLostNow_ = true;
+}
+
+void Input::regainFocus() {
+    focused_ = true;
+}
+
 void Input::beginFrame() {
     std::erase_if(touches_, isOver);
     for (Touch& touch : touches_) {
@@ -52,6 +62,7 @@ void Input::beginFrame() {
     mouseDown_ = {};
     mouseUp_ = {};
     keysDown_.reset();
+    focusLostNow_ = false;
 
     auto pending = std::move(heldBack_);
     heldBack_.clear();

@@ -13,6 +13,10 @@ inline constexpr int mouseButtonCount = 3;  // 0 left, 1 right, 2 middle
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Why the player stopped seeing or reaching the game: its window lost the keyboard focus, was
+// minimised, or (in a browser) its page was hidden.
+enum class FocusLoss { Unfocused, Minimised, Hidden };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{};       // pixels, origin at the bottom-left of the screen, y up
@@ -42,6 +46,10 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     bool keyDown(Key key) const;  // went down this frame
     bool touchSupported() const { return touchSupported_; }
+    // Whether the game is in front of the player; true until the first loss.
+    bool hasFocus() const { return focused_; }
+    // The game went out of sight or reach this frame.
+    bool focusLost() const { return focusLostNow_; }
 
     // --- fed by the window backend or a script
     // Clears the per-frame flags, removes the touches that ended or were cancelled last frame,
@@ -56,7 +64,10 @@ public:
     void touchCancel(int fingerId);
     void pressKey(Key key);
     void setTouchSupported(bool supported) { touchSupported_ = supported; }
-    // Forgets every touch, button and key (whether touch is supported is kept).
+    // A loss while already out of focus, or a return while in focus, changes nothing.
+    void loseFocus(FocusLoss why);
+    void regainFocus();
+    // Forgets every touch, button and key (whether touch is supported, and the focus, are kept).
     void reset();
 
 private:
@@ -78,6 +89,8 @@ private:
     Vec2 mousePosition_{};
     std::bitset<keyCount> keysDown_;
     bool touchSupported_ = false;
+    bool focused_ = true;
+    bool focusLostNow_ = false;
 };
 
 }  // namespace platform

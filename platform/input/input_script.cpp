@@ -31,6 +31,12 @@ void feed(const InputEvent& event, Input& input) {
         case Kind::TouchUp:
             input.touchUp(event.finger, event.position);
             break;
+        case Kind::FocusLost:
+            input.loseFocus(FocusLoss::Unfocused);
+            break;
+        case Kind::FocusGained:
+            input.regainFocus();
+            break;
     }
 }
 

@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// One timed input event. Down, Move and Up are the left mouse button; the touch kinds use finger.
+// One timed input event. Down, Move and Up are the left mouse button; the touch kinds use finger;
+// FocusLost and FocusGained are the window going out of sight (unfocused) and coming back.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Key, TouchDown, TouchMove, TouchUp };
+    enum class Kind { Down, Move, Up, Key, TouchDown, TouchMove, TouchUp, FocusLost, FocusGained };
     double time = 0;  // seconds
     Kind kind = Kind::Down;
     Vec2 position{};

@@ -107,6 +107,26 @@ std::optional<PointerEvent> pointerEvent(const SDL_Event& e, const PixelMapper& 
     }
 }
 
+// Focus and visibility: the game pauses when the player can no longer see or reach it.
+void applyWindowEvent(Uint8 event, Input& input) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.loseFocus(FocusLoss::Unfocused);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            input.loseFocus(FocusLoss::Minimised);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            input.regainFocus();
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 int PointerFeed::fingerId(std::int64_t systemId, bool allocate) {
@@ -167,6 +187,12 @@ WindowEvents pumpSdlEvents(const Window& window, Input& input, PointerFeed& feed
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             out.quit = true;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            applyWindowEvent(e.window.event, input);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            input.loseFocus(FocusLoss::Hidden);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            input.regainFocus();
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const SDL_Keycode code = e.key.keysym.sym;
             if (code == SDLK_BACKQUOTE) out.toggleDevelopmentView = true;

@@ -40,8 +40,8 @@ struct WindowEvents {
     bool toggleDevelopmentView = false;  // the backquote key went down (it is no game key)
 };
 
-// Reads every pending SDL event: pointer and keys go to `input` (through `feed`), the rest come
-// back as WindowEvents.
+// Reads every pending SDL event: pointer, keys and the window's focus and visibility go to
+// `input` (pointers through `feed`), the rest come back as WindowEvents.
 WindowEvents pumpSdlEvents(const Window& window, Input& input, PointerFeed& feed);
 
 }  // namespace platform

@@ -18,7 +18,8 @@ struct ButtonCall {
 };
 
 // A pressable control. A press that starts and ends on it clicks it, when it is interactable and
-// every group above it is. Its look tints the target graphic: normal, pressed or disabled.
+// every group above it is; otherwise the press is refused (onRefused), so a locked control can
+// say so. Its look tints the target graphic: normal, pressed or disabled.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -28,6 +29,7 @@ public:
     Ref<Graphic> targetGraphic;  // none: the graphic on the button's own object
     std::vector<ButtonCall> onClickCalls;
     Event<> onClick;
+    Event<> onRefused;
 
     // Scene data: "interactable", "normalColor", "pressedColor", "disabledColor",
     // "targetGraphic" (object path), "onClick": [{"target": PATH, "message": NAME}, ...].
@@ -42,6 +44,8 @@ public:
 
     // Raises onClick, then sends each bound message; nothing when not interactable.
     void click();
+    // Raises onRefused; the UI calls it for a press on a control that takes none.
+    void refuse() { onRefused.raise(); }
     void setPressed(bool pressed) { pressed_ = pressed; }
 
 private:

@@ -17,6 +17,13 @@ public:
 
     // Scene data: "alpha", "interactable", "blocksRaycasts".
     static void describe(Fields<CanvasGroup>& f);
+
+    // Shows the group whole (alpha 1, takes presses, catches the pointer) or hides it whole.
+    void setShown(bool shown) {
+        alpha = shown ? 1.0f : 0.0f;
+        interactable = shown;
+        blocksRaycasts = shown;
+    }
 };
 
 // What the groups above an object (itself included) allow.

@@ -182,9 +182,9 @@ void UiSystem::press(int id, Vec2 pixel) {
     p.id = id;
     p.start = p.last = pixel;
     if (Graphic* hit = raycast(pixel)) {
-        if (auto* button = hit->object().getComponentInParent<Button>();
-            button && button->isInteractable()) {
-            button->setPressed(true);
+        if (auto* button = hit->object().getComponentInParent<Button>()) {
+            p.refused = !button->isInteractable();
+            button->setPressed(!p.refused);
             p.pressed = Ref<Button>(button);
         }
         p.scroll = Ref<ScrollRect>(hit->object().getComponentInParent<ScrollRect>());
@@ -225,7 +225,14 @@ void UiSystem::release(int id, Vec2 pixel, bool canceled) {
     button->setPressed(false);
     if (canceled) return;
     Graphic* hit = raycast(pixel);
-    if (hit && hit->object().getComponentInParent<Button>() == button) button->click();
+    if (!hit || hit->object().getComponentInParent<Button>() != button) return;
+    if (ended.refused) {
+        buttonRefused.raise(*button);
+        button->refuse();
+    } else if (button->isInteractable()) {
+        buttonClicked.raise(*button);
+        button->click();
+    }
 }
 
 void UiSystem::animate() {

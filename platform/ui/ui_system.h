@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/world_module.h"
@@ -54,10 +55,16 @@ public:
 
     void animate() override;
 
+    // Every click and every refused press of the world's buttons, just before the button's own
+    // handlers run (which may end its scene): for interface sounds.
+    Event<const Button&> buttonClicked;
+    Event<const Button&> buttonRefused;
+
 private:
     struct Pointer {
         int id = 0;
         Ref<Button> pressed;
+        bool refused = false;  // the button took no presses when this one began
         Ref<ScrollRect> scroll;
         Vec2 start{}, last{};
         bool dragging = false;

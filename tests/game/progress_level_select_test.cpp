@@ -59,12 +59,12 @@ TEST_F(LevelSelect, EachButtonShowsItsLevelsState) {
         Object& b = *all[c.index];
         const auto& button = *b.getComponent<LevelButton>();
         EXPECT_EQ(button._level, LevelManager::_levels[c.index]);
-        EXPECT_EQ(b.getComponent<Image>()->sprite, c.face);
-        const Text& number = *b.find("Number")->getComponent<Text>();
+        EXPECT_EQ(b.find("Face")->getComponent<Image>()->sprite, c.face);
+        const Text& number = *b.find("Face/Number")->getComponent<Text>();
         EXPECT_EQ(number.text, std::to_string(c.index + 1));
         EXPECT_EQ(number.color, c.whiteNumber ? Color::white() : kTemplateNumberColour);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(b.find("Stars" + std::to_string(k + 1))->activeSelf(), c.stars[k]) << k;
+            EXPECT_EQ(b.find("Face/Stars" + std::to_string(k + 1))->activeSelf(), c.stars[k]) << k;
         EXPECT_EQ(b.getComponent<Button>()->isInteractable(), c.pressable);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(LevelSelect, TheMenuBuildsTheAreaFromItsAssetAndScrollsToTheTop) {
     const auto all = buttons();
     ASSERT_EQ(all.size(), 8u);
     for (std::size_t i = 0; i < all.size(); ++i)
-        EXPECT_EQ(all[i]->find("Number")->getComponent<Text>()->text, std::to_string(i + 1));
+        EXPECT_EQ(all[i]->find("Face/Number")->getComponent<Text>()->text, std::to_string(i + 1));
     // 8 in 3 columns leaves two on the last line: the grid keeps them where it put them.
     EXPECT_TRUE(area.find("Background")->getComponent<GridLayout>()->enabled());
     menu.frame();

@@ -199,7 +199,9 @@ TEST_F(Shop, TheNextLevelShowsTheEquippedHeroAndShield) {
     menu.get<Button>("Canvas/Shop/Tabs/BtnShield").click();
     menu.frame();
     menu.get<Button>("Canvas/Shop/ShieldPage/ShieldSkin2").click();
-    menu.get<Button>("Canvas/Play").click();
+    menu.get<Button>("Canvas/Shop/Back").click();  // to the home screen, which plays on
+    menu.frame();
+    menu.get<Button>("Canvas/Home/Play").click();
     menu.frame();
     menu.frame();
     ASSERT_EQ(menu.world().scenes().activeSceneName(), "Classic_Level_1_1");

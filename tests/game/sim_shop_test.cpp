@@ -21,7 +21,7 @@ TEST(SimShop, ASkinBoughtFromTheHudsShopIsWornInTheNextLevel) {
                              "state\nui\n"
                              "click Canvas/Shop/RewardButton\nstate\n"
                              "click Canvas/Shop/BuyButton\nwait 0.2\nstate\nui\n"
-                             "click Canvas/Play\nwait 1\nstate\n";
+                             "click Canvas/Shop/Back\nclick Canvas/Home/Play\nwait 1\nstate\n";
     const auto run = runSim("run '" + script.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);

@@ -80,6 +80,30 @@ TEST_F(AudioOutputNull, TheGroupsVolumeScalesWhatIsHeard) {
     EXPECT_NEAR(listen(*system).left, reference * 0.5f, reference * 0.02f);
 }
 
+// A settings switch silences a group at once, also what is already playing, and gives it back.
+TEST_F(AudioOutputNull, TheMixLevelOfAGroupSilencesItsSourcesAndNoOther) {
+    AudioSource& music = playing(1, std::make_shared<const AudioMixerGroup>("Music", 1));
+    listen(*system);
+    const float reference = listen(*system).left;
+    system->setGroupLevel("Music", 0);
+    EXPECT_EQ(system->heardVolume(music), 0);
+    world.frame(0.02f);
+    listen(*system);  // the fade-out
+    EXPECT_LT(listen(*system).left, 1e-6f);
+
+    system->setUngroupedLevel(0);
+    AudioSource& effect = playing(0.8f);
+    EXPECT_EQ(system->heardVolume(effect), 0);
+    system->setUngroupedLevel(1);
+    EXPECT_FLOAT_EQ(system->heardVolume(effect), 0.8f);
+    effect.stop();
+    system->setGroupLevel("Music", 1);
+    world.frame(0.02f);
+    listen(*system);
+    EXPECT_NEAR(listen(*system).left, reference, reference * 0.02f);
+    EXPECT_FLOAT_EQ(system->groupLevel("SFX"), 1);  // never set
+}
+
 // The game's +z ahead is OpenAL's -z: a sound on the listener's right must come out on the right.
 TEST_F(AudioOutputNull, PlacedSoundsArePannedFromTheListenersPose) {
     Object& camera = world.createObject("Main Camera");

@@ -174,10 +174,33 @@ TEST_F(UiToolkit, AButtonClicksWhenPressAndReleaseLandOnIt) {
     EXPECT_FALSE(b.pressed());
     EXPECT_EQ(clicks, 1);
 
+    // The world hears of every click and of every press a locked button refused.
+    int heard = 0, refusedHeard = 0, refused = 0;
+    ui().buttonClicked.add([&](const Button& which) { heard += &which == &b; });
+    ui().buttonRefused.add([&](const Button& which) { refusedHeard += &which == &b; });
+    b.onRefused.add([&] { ++refused; });
+    click({540, 960});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(heard, 1);
+
     b.interactable = false;
     EXPECT_EQ(b.tint(), b.disabledColor);
     click({540, 960});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(refusedHeard, 1);
+    EXPECT_FALSE(b.pressed());  // no pressed look for a press it does not take
+    // A press refused when it began stays refused, even if the button opens before the release.
+    world.input().beginFrame();
+    world.input().pressMouse(0, {540, 960});
+    world.frame(1.0f / 60);
+    b.interactable = true;
+    world.input().beginFrame();
+    world.input().releaseMouse(0, {540, 960});
+    world.frame(1.0f / 60);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(refused, 2);
+    b.interactable = false;
     // A disabled button still catches the pointer, so a touch on it never reaches the world.
     world.input().moveMouse({540, 960});
     EXPECT_TRUE(ui::isPointerOverUI(world));

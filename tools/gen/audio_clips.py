@@ -137,6 +137,22 @@ def button():
     return out
 
 
+def click():
+    """A short bright tap for every interface button."""
+    count = frames(0.045)
+    body = tone(count, lambda i: 2200.0 - 900.0 * i / count)
+    return [s * math.exp(-i / frames(0.008)) for i, s in enumerate(body)]
+
+
+def locked():
+    """Two low dull knocks, falling: the button is locked."""
+    out = []
+    for hz in (220.0, 165.0):
+        knock = tone(frames(0.09), hz)
+        out += [s * math.exp(-i / frames(0.025)) for i, s in enumerate(knock)]
+    return out
+
+
 CLIPS = {
     "throw_1": lambda: whoosh(0.35, 3, 300.0, 2500.0),
     "throw_2": lambda: whoosh(0.30, 5, 450.0, 3500.0),
@@ -146,6 +162,8 @@ CLIPS = {
     "fuse": hiss,
     "glass_break": glass,
     "button": button,
+    "click": click,
+    "locked": locked,
 }
 
 

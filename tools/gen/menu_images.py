@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the menu's pictures into content/ui/menu/: skin and shield previews, level button faces,
-stars, the lock, buttons and the area backgrounds. Standard library only; run from anywhere."""
+stars, the lock, buttons, tabs, the area backgrounds and the menu's backdrop. Buttons, tabs and
+panels also get their nine-slice border, NAME.json beside NAME.png. Standard library only; run
+from anywhere. The coin is the HUD's (hud/coin), the same everywhere."""
 
+import json
 import math
 import os
 import struct
@@ -159,14 +162,6 @@ def marker(x, y):
     ])
 
 
-def coin(x, y):
-    return layers(x, y, [
-        (lambda x, y: circle(x, y, 64, 64, 58), (0.85, 0.55, 0.05, 1)),
-        (lambda x, y: circle(x, y, 64, 64, 48), (1.0, 0.82, 0.2, 1)),
-        (lambda x, y: star(x, y, 64, 64, 26), (1.0, 0.94, 0.6, 1)),
-    ])
-
-
 def area_background(top, bottom):
     """A 256 x 256 sky gradient with soft hills."""
     def pixel(x, y):
@@ -175,6 +170,19 @@ def area_background(top, bottom):
             (lambda x, y: circle(x, y, 40, 300, 110), shade(bottom, 0.85)),
             (lambda x, y: circle(x, y, 220, 320, 130), shade(bottom, 0.75)),
             (lambda x, y: circle(x, y, 200, 50, 22), (1, 1, 1, 0.35)),
+        ]
+        return over(layers(x, y, hills), base)
+    return pixel
+
+
+def backdrop(top, bottom):
+    """The menu's full-screen backdrop, 144 x 256: a sky gradient over soft hills, nothing round
+    that stretching on a tall screen would show."""
+    def pixel(x, y):
+        base = mix(top, bottom, y / 256) + (1,)
+        hills = [
+            (lambda x, y: (205 + 14 * math.sin(x / 23)) - y, shade(bottom, 0.9)),
+            (lambda x, y: (228 + 10 * math.sin(x / 17 + 2)) - y, shade(bottom, 0.78)),
         ]
         return over(layers(x, y, hills), base)
     return pixel
@@ -192,6 +200,13 @@ SHIELD_SKINS = [((0.85, 0.16, 0.2), (0.95, 0.9, 0.85)), ((0.98, 0.8, 0.2), (0.85
                 ((0.45, 0.85, 1.0), (0.15, 0.45, 0.85)), ((0.2, 0.75, 0.55), (0.05, 0.4, 0.3))]
 
 
+# Nine-slice borders in pixels: left, bottom, right, top.
+FACE_BORDER = [30, 30, 30, 30]
+BORDERS = {name: FACE_BORDER for name in
+           ("level_locked", "level_open", "level_finished", "button", "button_blue", "tab")}
+BORDERS["panel"] = [24, 24, 24, 24]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -204,7 +219,8 @@ def main():
         "panel": (128, 128, plain_panel((1, 1, 1, 0.92))),
         "lock": (128, 128, lock),
         "marker": (128, 128, marker),
-        "coin": (128, 128, coin),
+        "tab": (128, 128, face((1, 1, 1), (0.78, 0.8, 0.86))),
+        "backdrop": (144, 256, backdrop((1.0, 0.75, 0.5), (0.95, 0.55, 0.35))),
         "area_1": (256, 256, area_background((0.45, 0.78, 1.0), (0.55, 0.9, 0.5))),
         "area_2": (256, 256, area_background((1.0, 0.75, 0.5), (0.95, 0.55, 0.35))),
     }
@@ -216,6 +232,9 @@ def main():
         pictures["shield_%d" % i] = (128, 128, shield_preview(rim, centre))
     for name, (w, h, pixel) in sorted(pictures.items()):
         write_png(os.path.join(OUT, name + ".png"), w, h, pixel)
+    for name, border in BORDERS.items():
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            f.write(json.dumps({"border": border}) + "\n")
 
 
 if __name__ == "__main__":

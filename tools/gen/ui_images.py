@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the HUD's pictures (panels, buttons, stars, coin, throw icons) into content/ui/hud/ (sprite names "hud/NAME").
+"""Writes the HUD's pictures (panels, buttons, stars, coin, throw icons, pause, switches) into content/ui/hud/ (sprite names "hud/NAME").
+
+Panels, bars and buttons also get their nine-slice border, NAME.json beside NAME.png: the
+corners that keep their size when the picture is stretched.
 
 Standard library only: shapes are signed-distance functions sampled 3 x 3 per pixel, so edges
 stay crisp at any size, and the PNG writer is zlib over RGBA rows.
 Run from anywhere: python3 tools/gen/ui_images.py
 """
+import json
 import math
 import os
 import struct
@@ -136,8 +140,25 @@ def throw_icon(colour, mark):
     return (s, s), layers
 
 
+def pause_button():
+    s = 112
+    bar = lambda cx: (lambda px, py: rounded_box(px, py, cx, 54, 8, 22, 4) <= 0)
+    return (s, s), [(lambda px, py: circle(px, py, 56, 56, 54) <= 0, INK),
+                    (lambda px, py: circle(px, py, 56, 52, 48) <= 0, BLUE),
+                    (bar(44), WHITE), (bar(68), WHITE)]
+
+
+def switch(on):
+    w, h = 128, 64
+    track = GREEN if on else GREY
+    knob_x = w - 32 if on else 32
+    return (w, h), [(box(w, h, 0, 32), INK), (box(w, h, 5, 27), track),
+                    (lambda px, py: circle(px, py, knob_x, 32, 22) <= 0, WHITE)]
+
+
 PICTURES = {
-    "panel": ((256, 256), [(box(256, 256, 0, 48), INK), (box(256, 256, 10, 40), WHITE)]),
+    # Small, as it is always sliced: a short middle never needs shrinking into a low row.
+    "panel": ((128, 128), [(box(128, 128, 0, 48), INK), (box(128, 128, 10, 40), WHITE)]),
     "dim": ((8, 8), [(lambda px, py: True, WHITE)]),
     "bar": ((256, 96), [(box(256, 96, 0, 48), INK)]),
     "button_green": button(GREEN),
@@ -149,6 +170,20 @@ PICTURES = {
     "coin": coin(),
     "throw_icon": throw_icon(BLUE, False),
     "extra_throw_icon": throw_icon(ORANGE, True),
+    "pause": pause_button(),
+    "switch_on": switch(True),
+    "switch_off": switch(False),
+}
+
+# Nine-slice borders in pixels: left, bottom, right, top.
+BUTTON_BORDER = [36, 40, 36, 36]
+BORDERS = {
+    "panel": [52, 52, 52, 52],
+    "bar": [48, 48, 48, 48],
+    "button_green": BUTTON_BORDER,
+    "button_blue": BUTTON_BORDER,
+    "button_orange": BUTTON_BORDER,
+    "button_red": BUTTON_BORDER,
 }
 
 
@@ -156,6 +191,9 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, (size, layers) in PICTURES.items():
         write_png(os.path.join(OUT, name + ".png"), size[0], size[1], render(size, layers))
+    for name, border in BORDERS.items():
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            f.write(json.dumps({"border": border}) + "\n")
 
 
 if __name__ == "__main__":

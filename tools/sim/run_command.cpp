@@ -5,11 +5,15 @@
 #include <optional>
 #include <sstream>
 
+#include "game/objects/AudioManager.h"
 #include "game/play/GameManager.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/headless_runner.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/key.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -29,7 +33,7 @@ using Json = nlohmann::json;
 constexpr int kPatienceFrames = 20 * 60;
 
 struct Command {
-    enum class Kind { Throw, Wait, Click, Key, Ui, State };
+    enum class Kind { Throw, Wait, Click, Key, Focus, Ui, State };
     Kind kind = Kind::Ui;
     int line = 0;
     float number = 0;
@@ -66,6 +70,10 @@ std::optional<std::vector<Command>> parseScript(std::istream& in, std::string& e
             if (!key) return bad("no key \"" + rest + "\"");
             c.kind = Command::Kind::Key;
             c.key = *key;
+        } else if (verb == "focus") {
+            if (rest != "lost" && rest != "gained") return bad("focus is \"lost\" or \"gained\"");
+            c.kind = Command::Kind::Focus;
+            c.path = rest;
         } else if (verb == "ui" || verb == "state") {
             if (!rest.empty()) return bad(verb + " takes nothing");
             c.kind = verb == "ui" ? Command::Kind::Ui : Command::Kind::State;
@@ -102,6 +110,12 @@ public:
             case Command::Kind::Key:
                 runner_.script().add(
                     {runner_.elapsed(), platform::InputEvent::Kind::Key, {}, 0, c.key});
+                step();
+                return std::nullopt;
+            case Command::Kind::Focus:
+                runner_.script().add({runner_.elapsed(),
+                                      c.path == "lost" ? platform::InputEvent::Kind::FocusLost
+                                                       : platform::InputEvent::Kind::FocusGained});
                 step();
                 return std::nullopt;
             case Command::Kind::Ui:
@@ -215,7 +229,36 @@ private:
                 {"coins", wallet ? wallet->Coins() : 0},
                 {"skin", settings.getInt("skin")},
                 {"shield", settings.getInt("shield")},
-                {"Menu", settings.getInt("Menu")}};
+                {"Menu", settings.getInt("Menu")},
+                {"sound", settings.getInt("sound", 1)},
+                {"music", settings.getInt("music", 1)},
+                {"paused", PauseMenu::IsPaused()},
+                {"time", world_.time().time},
+                {"shields", shields()},
+                {"heard", heard()}};
+    }
+
+    // Where every shield in the level is, on the floor: [x, z].
+    Json shields() {
+        Json out = Json::array();
+        for (const Shield* shield : world_.findComponents<Shield>()) {
+            const platform::Vec3 p = shield->object().position();
+            out.push_back({p.x, p.z});
+        }
+        return out;
+    }
+
+    // How loud the audio manager's three sources are heard, after the mixer's switches.
+    Json heard() {
+        const AudioManager* manager = AudioManager::current.get();
+        auto* mixer = world_.module<platform::AudioSystem>();
+        if (!manager || !mixer) return Json::object();
+        const auto level = [&](const platform::Ref<platform::AudioSource>& source) {
+            return source ? mixer->heardVolume(*source) : 0.0f;
+        };
+        return {{"ambient", level(manager->ambientSource)},
+                {"music", level(manager->musicSource)},
+                {"sfx", level(manager->SFXSource)}};
     }
 
     platform::World& world_;

@@ -14,6 +14,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/draw_list.h"
+#include "platform/ui/sprite_border.h"
 
 namespace platform {
 
@@ -111,11 +112,18 @@ public:
     ~TextureCache();
     GLuint get(const std::string& name);
     GLuint white() const { return white_; }
+    // The picture's size in pixels once got; 1 x 1 for the white one.
+    Vec2 size(const std::string& name) const;
+    const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    struct Loaded {
+        GLuint id = 0;
+        Vec2 size{1, 1};
+    };
     std::filesystem::path folder_;
     bool repeat_;
-    std::map<std::string, GLuint, std::less<>> textures_;
+    std::map<std::string, Loaded, std::less<>> textures_;
     GLuint white_ = 0;
 };
 
@@ -197,7 +205,11 @@ private:
     std::filesystem::path contentRoot_;
     std::function<GLuint(const std::string&)> globalTexture_;
     StreamBuffer buffer_;
+    // Nine-slice borders of the UI pictures, read with them.
+    const SpriteBorder& border(const std::string& sprite);
+
     TextureCache sprites_;
+    std::map<std::string, SpriteBorder, std::less<>> borders_;
     GlyphTextures glyphs_;                                             // of the default face
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;  // "" is the default
     std::map<std::string, std::unique_ptr<GlyphTextures>, std::less<>> namedGlyphs_;

@@ -155,14 +155,14 @@ TextureCache::TextureCache(std::filesystem::path folder, bool repeat)
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [name, id] : textures_)
-        if (id != white_) glDeleteTextures(1, &id);
+    for (auto& [name, loaded] : textures_)
+        if (loaded.id != white_) glDeleteTextures(1, &loaded.id);
     glDeleteTextures(1, &white_);
 }
 
 GLuint TextureCache::get(const std::string& name) {
     if (name.empty()) return white_;
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.id;
     const auto file = folder_ / (name + ".png");
     int w = 0, h = 0, channels = 0;
     // GL's rows run bottom-up.
@@ -171,7 +171,8 @@ GLuint TextureCache::get(const std::string& name) {
     if (!pixels) {
         log::warning("picture \"" + name + "\" not found in " + folder_.filename().string() +
                      "/: drawn white");
-        return textures_[name] = white_;
+        textures_[name] = {white_};
+        return white_;
     }
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -183,7 +184,13 @@ GLuint TextureCache::get(const std::string& name) {
     const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return textures_[name] = id;
+    textures_[name] = {id, {static_cast<float>(w), static_cast<float>(h)}};
+    return id;
+}
+
+Vec2 TextureCache::size(const std::string& name) const {
+    const auto it = textures_.find(name);
+    return it == textures_.end() ? Vec2{1, 1} : it->second.size;
 }
 
 RenderTarget::~RenderTarget() {

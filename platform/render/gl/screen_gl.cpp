@@ -4,6 +4,7 @@
 #include "platform/render/gl/gl_internal.h"
 #include "platform/ui/font.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/sprite_border.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform::gl {
@@ -98,8 +99,14 @@ void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int h
         std::vector<DrawVertex> vertices;
         if (item.kind == UiDrawItem::Kind::Image) {
             GLuint texture = item.sprite.empty() ? sprites_.white() : globalTexture_(item.sprite);
-            if (!texture) texture = sprites_.get(item.sprite);
-            appendQuad(vertices, box, {0, 1}, {1, 0}, item.color);
+            SpriteBorder sliced;
+            if (!texture) {
+                texture = sprites_.get(item.sprite);
+                sliced = border(item.sprite);
+            }
+            for (const SliceQuad& q : nineSlice(r, sprites_.size(item.sprite), sliced, item.scale))
+                appendQuad(vertices, {q.rect.x, h - q.rect.yMax(), q.rect.width, q.rect.height},
+                           {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, item.color);
             draw(vertices, texture, false);
             continue;
         }
@@ -112,6 +119,14 @@ void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int h
                            : *namedGlyphs_[item.font];
         draw(vertices, glyphs.get(face->atlas(size)), true);
     }
+}
+
+const SpriteBorder& ScreenDrawer::border(const std::string& sprite) {
+    if (auto it = borders_.find(sprite); it != borders_.end()) return it->second;
+    std::string error;
+    const SpriteBorder read = readSpriteBorder(sprites_.folder() / (sprite + ".png"), error);
+    if (!error.empty()) log::warning("picture \"" + sprite + "\": " + error);
+    return borders_[sprite] = read;
 }
 
 void ScreenDrawer::drawLabels(const std::vector<OverlayLabel>& labels, int width, int height) {

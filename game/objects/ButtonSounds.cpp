@@ -1,0 +1,23 @@
+#include "game/objects/ButtonSounds.h"
+
+#include "platform/ui/ui_system.h"
+
+void ButtonSounds::awake() {
+    auto& source = object().addComponent<platform::AudioSource>();
+    source.setOutputGroup(_group);
+    source.setPlayOnAwake(false);
+    source_ = &source;
+}
+
+void ButtonSounds::start() {
+    platform::UiSystem& ui = platform::UiSystem::of(world());
+    listen(ui.buttonClicked, [this](const platform::Button&) { play(_clickClip); });
+    listen(ui.buttonRefused, [this](const platform::Button&) { play(_refusedClip); });
+}
+
+void ButtonSounds::play(const std::shared_ptr<const platform::AudioClip>& clip) {
+    platform::AudioSource* source = source_.get();
+    if (!source || !clip) return;
+    source->setClip(clip);
+    source->play();
+}

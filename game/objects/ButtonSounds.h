@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer_group.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+// The interface's sounds: a click for every pressed button and another sound for a press that a
+// locked button refused, on a source of their own routed to the effects group.
+class ButtonSounds : public platform::Component {
+public:
+    std::shared_ptr<const platform::AudioClip> _clickClip;
+    std::shared_ptr<const platform::AudioClip> _refusedClip;
+    std::shared_ptr<const platform::AudioMixerGroup> _group;
+
+    static void describe(platform::Fields<ButtonSounds>& f) {
+        f.field("_clickClip", &ButtonSounds::_clickClip)
+            .field("_refusedClip", &ButtonSounds::_refusedClip)
+            .field("_group", &ButtonSounds::_group);
+    }
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    void play(const std::shared_ptr<const platform::AudioClip>& clip);
+
+    platform::Ref<platform::AudioSource> source_;
+};

@@ -1,0 +1,25 @@
+#include "game/objects/SettingSwitch.h"
+
+#include "game/objects/SoundSettings.h"
+#include "platform/ui/button.h"
+
+void SettingSwitch::start() {
+    if (auto* button = getComponent<platform::Button>())
+        listen(button->onClick, [this] { Toggle(); });
+    show();
+}
+
+void SettingSwitch::update() {
+    show();
+}
+
+void SettingSwitch::Toggle() {
+    SoundSettings::Set(_key, !SoundSettings::IsOn(_key));
+    show();
+}
+
+void SettingSwitch::show() {
+    const bool on = SoundSettings::IsOn(_key);
+    if (auto* face = _face.get()) face->sprite = on ? _onSprite : _offSprite;
+    if (auto* text = _stateText.get()) text->text = on ? "ON" : "OFF";
+}

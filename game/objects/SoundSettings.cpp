@@ -1,0 +1,29 @@
+#include "game/objects/SoundSettings.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/storage/settings.h"
+
+bool SoundSettings::IsOn(std::string_view key) {
+    return platform::settings().getInt(key, 1) != 0;
+}
+
+void SoundSettings::Set(std::string_view key, bool on) {
+    platform::settings().setInt(key, on ? 1 : 0);
+    if (SoundSettings* applied = current.get()) applied->Apply();
+}
+
+void SoundSettings::awake() {
+    current = this;
+    Apply();
+}
+
+void SoundSettings::Apply() {
+    platform::AudioSystem& mixer = platform::AudioSystem::of(world());
+    const float sound = IsOn("sound") ? 1.0f : 0.0f;
+    const float music = IsOn("music") ? 1.0f : 0.0f;
+    for (const auto& group : _soundGroups)
+        if (group) mixer.setGroupLevel(group->name(), sound);
+    for (const auto& group : _musicGroups)
+        if (group) mixer.setGroupLevel(group->name(), music);
+    mixer.setUngroupedLevel(sound);
+}

@@ -1,0 +1,99 @@
+#include "game/play/PauseMenu.h"
+
+#include "game/play/GameManager.h"
+#include "game/play/UIMain.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr int kFirstLevelIndex = 2;
+
+}  // namespace
+
+bool PauseMenu::IsPaused() {
+    const PauseMenu* menu = current.get();
+    return menu && menu->paused_;
+}
+
+void PauseMenu::awake() {
+    if (!current) current = this;
+}
+
+void PauseMenu::start() {
+    if (GameManager::levelCompletedEvent)
+        listen(*GameManager::levelCompletedEvent, [this] { setPlaying(false); });
+    if (GameManager::gameOverEvent)
+        listen(*GameManager::gameOverEvent, [this] { setPlaying(false); });
+    show(false);
+}
+
+void PauseMenu::update() {
+    const platform::Input& input = world().input();
+    if (input.focusLost() && playing_) Pause();
+    if (!input.keyDown(platform::Key::Escape) || !inLevel_) return;
+    // Back from the panel is its resume; from the level it opens the panel.
+    if (paused_)
+        Resume();
+    else if (playing_)
+        Pause();
+}
+
+void PauseMenu::onSceneLoaded(const platform::SceneInfo& scene) {
+    // A new scene starts at normal speed, whatever was paused before it.
+    if (paused_) world().time().timeScale = 1;
+    paused_ = false;
+    inLevel_ = scene.buildIndex >= kFirstLevelIndex;
+    setPlaying(inLevel_);
+    show(false);
+}
+
+void PauseMenu::setPlaying(bool playing) {
+    playing_ = playing;
+    if (platform::CanvasGroup* button = _pauseButton.get()) button->setShown(playing);
+}
+
+void PauseMenu::Pause() {
+    if (paused_ || !playing_) return;
+    platform::Time& time = world().time();
+    timeScaleBefore_ = time.timeScale;
+    time.timeScale = 0;
+    paused_ = true;
+    show(true);
+}
+
+void PauseMenu::Resume() {
+    if (!paused_) return;
+    world().time().timeScale = timeScaleBefore_;
+    paused_ = false;
+    show(false);
+}
+
+void PauseMenu::Restart() {
+    Resume();
+    if (UIMain* hud = UIMain::current.get()) hud->Restart();
+}
+
+void PauseMenu::OpenLevels() {
+    Resume();
+    if (UIMain* hud = UIMain::current.get()) hud->OpenLevel();
+}
+
+void PauseMenu::show(bool paused) {
+    if (platform::CanvasGroup* panel = _panel.get()) panel->setShown(paused);
+}
+
+bool PauseMenu::receiveMessage(std::string_view name) {
+    if (name == "Pause")
+        Pause();
+    else if (name == "Resume")
+        Resume();
+    else if (name == "Restart")
+        Restart();
+    else if (name == "OpenLevels")
+        OpenLevels();
+    else
+        return false;
+    return true;
+}

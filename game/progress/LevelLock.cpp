@@ -1,0 +1,42 @@
+#include "game/progress/LevelLock.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/progress/LevelButton.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+
+namespace {
+
+constexpr float kShakesPerSecond = 14;
+
+}  // namespace
+
+bool LevelLock::locked() const {
+    const LevelButton* button = getComponent<LevelButton>();
+    return !button || !button->_level || button->_level->locked;
+}
+
+void LevelLock::start() {
+    if (platform::Object* lock = _lockIcon.get()) lock->setActive(locked());
+    if (auto* button = getComponent<platform::Button>())
+        listen(button->onRefused, [this] { Shake(); });
+}
+
+void LevelLock::Shake() {
+    if (!shaking_ && _face) startRoutine(shake());
+}
+
+platform::Routine LevelLock::shake() {
+    shaking_ = true;
+    const float restX = _face->anchoredPosition.x;
+    for (float t = 0; t < _shakeSeconds && _face; t += world().time().unscaledDeltaTime) {
+        const float fade = 1 - t / _shakeSeconds;
+        const float swing = std::sin(t * kShakesPerSecond * 2 * std::numbers::pi_v<float>);
+        _face->anchoredPosition.x = restX + _shakeDistance * fade * swing;
+        co_await platform::nextFrame();
+    }
+    if (_face) _face->anchoredPosition.x = restX;
+    shaking_ = false;
+}

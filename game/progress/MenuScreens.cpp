@@ -1,0 +1,48 @@
+#include "game/progress/MenuScreens.h"
+
+#include "platform/input/input.h"
+#include "platform/scene/world.h"
+
+bool MenuScreens::shopOpen() const {
+    const platform::Object* shop = _shopPanel.get();
+    return shop && shop->activeSelf();
+}
+
+bool MenuScreens::levelsOpen() const {
+    const SelectLevelMenu* levels = _levelMenu.get();
+    return levels && levels->object().activeSelf();
+}
+
+void MenuScreens::update() {
+    if (world().input().keyDown(platform::Key::Escape)) Back();
+    if (platform::CanvasGroup* home = _home.get()) home->setShown(!shopOpen() && !levelsOpen());
+}
+
+void MenuScreens::OpenShop() {
+    if (platform::Object* shop = _shopPanel.get()) shop->setActive(true);
+}
+
+void MenuScreens::OpenLevels() {
+    if (SelectLevelMenu* levels = _levelMenu.get()) levels->object().setActive(true);
+}
+
+void MenuScreens::Back() {
+    if (levelsOpen())
+        _levelMenu->CloseWindow();  // its hide animation then switches it off
+    else if (shopOpen())
+        _shopPanel->setActive(false);
+    else if (MainMenu* menu = _mainMenu.get())
+        menu->Play();
+}
+
+bool MenuScreens::receiveMessage(std::string_view name) {
+    if (name == "OpenShop")
+        OpenShop();
+    else if (name == "OpenLevels")
+        OpenLevels();
+    else if (name == "Back")
+        Back();
+    else
+        return false;
+    return true;
+}
