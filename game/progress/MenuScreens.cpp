@@ -15,15 +15,22 @@ bool MenuScreens::levelsOpen() const {
 
 void MenuScreens::update() {
     if (world().input().keyDown(platform::Key::Escape)) Back();
+    // Also after the grid's hide animation has switched it off.
+    showHome();
+}
+
+void MenuScreens::showHome() {
     if (platform::CanvasGroup* home = _home.get()) home->setShown(!shopOpen() && !levelsOpen());
 }
 
 void MenuScreens::OpenShop() {
     if (platform::Object* shop = _shopPanel.get()) shop->setActive(true);
+    showHome();
 }
 
 void MenuScreens::OpenLevels() {
     if (SelectLevelMenu* levels = _levelMenu.get()) levels->object().setActive(true);
+    showHome();
 }
 
 void MenuScreens::Back() {
@@ -33,6 +40,7 @@ void MenuScreens::Back() {
         _shopPanel->setActive(false);
     else if (MainMenu* menu = _mainMenu.get())
         menu->Play();
+    showHome();
 }
 
 bool MenuScreens::receiveMessage(std::string_view name) {

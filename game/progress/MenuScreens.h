@@ -36,4 +36,5 @@ protected:
 private:
     bool shopOpen() const;
     bool levelsOpen() const;
+    void showHome();
 };

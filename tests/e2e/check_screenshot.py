@@ -18,6 +18,12 @@ left) and its material's colour. The checks:
   its debris has flown apart.
 - glass.png: on the glass level, the broken pane's shards are in view, and where they lie the
   picture is clearly tinted blue with the floor showing through (neither pale grey nor opaque).
+- pause.png, pause_tall.png (540 x 960 and 540 x 1170): the pause panel's window, its resume,
+  restart and levels buttons and its two switches, both on.
+- levels.png, levels_tall.png: the level grid reached from the pause panel on a fresh save: the
+  first level's button is open (blue), the others grey with a gold lock.
+- completed_tall.png: the completed card on the tall phone, its levels button inside the card
+  with the card's white below it.
 
 The UI's places are in its reference units (1080 x 1920, scaled by the geometric mean of the
 window's ratios to them, as the canvases do), so the checks hold at any window size.
@@ -221,12 +227,12 @@ WHITE, STAR = (255, 255, 255), (255, 196, 36)
 
 
 def check_completed(folder, checks):
-    # The panel's window is centred, 900 x 1200; its parts sit from its centre.
+    # The panel's window is centred, 900 x 1300; its parts sit from its centre.
     check_ui(folder, "completed.png", (0.5, 0.5), [
         ("window", (0, -10), (600, 60), WHITE, 0.9),
-        ("first star", (-240, -270), (50, 50), STAR, 0.8),
-        ("second star", (0, -300), (50, 50), STAR, 0.8),
-        ("third star", (240, -270), (50, 50), STAR, 0.8),
+        ("first star", (-240, -320), (50, 50), STAR, 0.8),
+        ("second star", (0, -350), (50, 50), STAR, 0.8),
+        ("third star", (240, -320), (50, 50), STAR, 0.8),
         ("next button", (0, 110), (460, 110), (76, 200, 90), 0.6),
         ("shop button", (205, 330), (300, 100), (255, 140, 40), 0.6),
     ], checks)
@@ -243,6 +249,46 @@ def check_shop(folder, checks):
     ], checks)
 
 
+BLUE, GREEN, LOCK_GOLD = (58, 148, 246), (76, 200, 90), (250, 199, 51)
+
+
+def check_pause(shot):
+    def check(folder, checks):
+        # The window is centred, 900 x 1240.
+        check_ui(folder, shot, (0.5, 0.5), [
+            ("resume button", (0, -200), (460, 110), GREEN, 0.6),
+            ("restart button", (-200, 5), (280, 90), BLUE, 0.6),
+            ("levels button", (200, 5), (280, 90), BLUE, 0.6),
+            ("sound switch, on", (185, 240), (40, 20), GREEN, 0.8),
+            ("music switch, on", (185, 420), (40, 20), GREEN, 0.8),
+            ("window below the switches", (0, 540), (600, 40), WHITE, 0.9),
+        ], checks)
+    return check
+
+
+def check_levels(shot):
+    def check(folder, checks):
+        # The first area's buttons hang from the top: three columns 310 apart, the first row
+        # 490 down, rows 310 apart; a lock's body sits low right on its button.
+        parts = [("open first level", (-310, 490), (150, 150), BLUE, 0.5)]
+        for number in (2, 3, 4, 8):
+            row, column = divmod(number - 1, 3)
+            centre = ((column - 1) * 310 + 67, 490 + row * 310 + 82)
+            parts.append((f"lock of level {number}", centre, (50, 30), LOCK_GOLD, 0.6))
+        check_ui(folder, shot, (0.5, 0), parts, checks)
+    return check
+
+
+def check_completed_tall(folder, checks):
+    # The card is 900 x 1300 here: 650 each side of its centre.
+    check_ui(folder, "completed_tall.png", (0.5, 0.5), [
+        ("second star", (0, -350), (50, 50), STAR, 0.8),
+        ("next button", (0, 110), (460, 110), GREEN, 0.6),
+        ("levels button", (0, 500), (300, 100), BLUE, 0.6),
+        ("card below the levels button", (0, 610), (600, 30), WHITE, 0.9),
+    ], checks)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -250,11 +296,13 @@ def main():
     folder = Path(sys.argv[1])
     checks = Checks()
     for check in (check_aim, check_flight, check_completed, check_shop, check_explosion,
-                  check_glass):
+                  check_glass, check_pause("pause.png"), check_pause("pause_tall.png"),
+                  check_levels("levels.png"), check_levels("levels_tall.png"),
+                  check_completed_tall):
         try:
             check(folder, checks)
         except (OSError, ValueError, KeyError) as error:
-            checks.expect(False, f"{check.__name__}: {error}")
+            checks.expect(False, f"{getattr(check, '__name__', 'check')}: {error}")
     print(f"screenshots: {checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 

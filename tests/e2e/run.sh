@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays scripted runs in a real window under Xvfb (Mesa's software renderer): a throw on the
-# first level, the first level won and then the shop, a bomb chain and a pane broken; then checks
-# the screenshots.
+# first level; the first level won and then the shop; a bomb chain and a pane broken; the pause
+# panel and the level grid it leads to, on a 9:16 and on a tall phone; the first level won on the
+# tall phone. Then checks the screenshots.
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -11,13 +12,18 @@ trap 'rm -rf "$work"' EXIT
 
 cd "$work"
 # Each script on a fresh save, so each starts on the first level, or on the level named after
-# the colon. The game's own scripted-run report is one JSON line with the frame figures.
-for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7; do
+# the colon; at 540 x 960, or at the size after the @. The game's own scripted-run report is one
+# JSON line with the frame figures.
+for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7 pause \
+           pause_tall@540x1170 completed_tall@540x1170; do
+    size=540x960
+    [[ "$run" == *@* ]] && size="${run#*@}"
+    run="${run%@*}"
     script="${run%%:*}"
     scene=()
     [[ "$run" == *:* ]] && scene=(--scene "${run#*:}")
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$rebound" --data "$work/data-$script" --size 540x960 "${scene[@]}" \
+        "$rebound" --data "$work/data-$script" --size "$size" "${scene[@]}" \
         --script "$here/$script.script" \
         >"$work/$script-report.json" 2>"$work/$script.log" || { cat "$work/$script.log"; exit 1; }
     echo "e2e $script run: $(tail -n 1 "$work/$script-report.json")"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,45 @@ TEST_F(LevelSelect, EachButtonShowsItsLevelsState) {
             EXPECT_EQ(b.find("Face/Stars" + std::to_string(k + 1))->activeSelf(), c.stars[k]) << k;
         EXPECT_EQ(b.getComponent<Button>()->isInteractable(), c.pressable);
     }
+}
+
+// A press through the pointer at the centre of `button` on the screen.
+void tap(rebound_test::MenuWorld& menu, Object& button) {
+    UiSystem::of(menu.world()).layout();
+    const Rect r = button.getComponent<RectTransform>()->screenRect();
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    Input& input = menu.world().input();
+    input.beginFrame();
+    input.pressMouse(0, centre);
+    menu.frame();
+    input.beginFrame();
+    input.releaseMouse(0, centre);
+    menu.frame();
+}
+
+TEST_F(LevelSelect, ALockedButtonShowsItsLockAndShakesWhenTapped) {
+    rebound_test::MenuWorld::catalogue(8, 2);
+    menu.open(1);
+    const auto all = buttons();
+    for (int i : {0, 2, 3, 7}) EXPECT_EQ(all[i]->find("Face/Lock")->activeSelf(), i > 2) << i;
+
+    auto& face = *all[5]->find("Face")->getComponent<RectTransform>();
+    int refused = 0;
+    UiSystem::of(menu.world()).buttonRefused.add([&](const Button&) { ++refused; });
+    tap(menu, *all[5]);
+    EXPECT_EQ(refused, 1);
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        farthest = std::max(farthest, std::abs(face.anchoredPosition.x));
+        menu.frame();
+    }
+    EXPECT_GT(farthest, 5) << "the face shook";
+    EXPECT_EQ(face.anchoredPosition.x, 0) << "and came back to rest";
+    EXPECT_EQ(menu.world().scenes().activeSceneName(), "Menu");
+
+    tap(menu, *all[1]);  // an open level takes the press, with no shake
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(menu.world().scenes().activeSceneName(), "Classic_Level_1_2");
 }
 
 TEST_F(LevelSelect, PressingAnUnlockedButtonOpensItsLevel) {
