@@ -134,25 +134,28 @@ TEST(SimRun, RestartAndLevelsFromThePausePanel) {
         "--content " + fixture("hud") + " run " +
         writeScript("pause-panel", "wait 0.5\nthrow 60\nwait 0.1\nstate\nclick " +
                                        std::string(kPauseButton) + "\nclick " +
-                                       pauseWindow("Restart Button") + "\nwait 0.5\nstate\n" +
+                                       pauseWindow("Restart Button") + "\nui\nwait 0.5\nstate\nui\n" +
                                        "click " + kPauseButton + "\nclick " +
                                        pauseWindow("Levels Button") + "\nwait 0.5\nstate\nui\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);
-    ASSERT_EQ(out.size(), 4u) << run.out;
+    ASSERT_EQ(out.size(), 6u) << run.out;
     EXPECT_EQ(out[0]["throws_left"], 3);
-    const json& restarted = out[1];
+    // The new scene comes in from dark, within a short time.
+    EXPECT_GT((*element(out[1], "Fade/Cover"))["alpha"].get<float>(), 0.9f);
+    EXPECT_EQ((*element(out[3], "Fade/Cover"))["alpha"], 0);
+    const json& restarted = out[2];
     EXPECT_EQ(restarted["scene"], "Classic_Level_1_1");
     EXPECT_EQ(restarted["throws_left"], 4);
     EXPECT_FALSE(restarted["paused"]);
     EXPECT_GT(restarted["time"].get<double>(), out[0]["time"].get<double>() + 0.4)
         << "game time runs again after the restart";
-    const json& levels = out[2];
+    const json& levels = out[4];
     EXPECT_EQ(levels["scene"], "Menu");
     EXPECT_EQ(levels["Menu"], 1);
     EXPECT_FALSE(levels["paused"]);
-    EXPECT_NE(element(out[3], "Canvas/LevelSelect"), nullptr);
-    EXPECT_EQ(element(out[3], "Canvas/Shop"), nullptr);
+    EXPECT_NE(element(out[5], "Canvas/LevelSelect"), nullptr);
+    EXPECT_EQ(element(out[5], "Canvas/Shop"), nullptr);
 }
 
 // The pause panel's switches silence their groups at once and still do at the next start, whose

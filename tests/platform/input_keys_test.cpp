@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/input/input_script.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,36 @@ TEST(InputKeys, EveryKeyNameReadsBackAsItsKey) {
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
     }
     EXPECT_EQ(keyName(Key::Unknown), "Unknown");
+}
+
+// The window going out of sight is seen once, in the frame it happens, however often the system
+// says so; coming back re-arms it. Forgetting the input keeps the focus.
+TEST(InputFocus, ALossShowsForOneFrameAndOnlyOncePerAbsence) {
+    Input input;
+    EXPECT_TRUE(input.hasFocus());
+    input.beginFrame();
+    input.loseFocus(FocusLoss::Minimised);
+    input.loseFocus(FocusLoss::Unfocused);
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_FALSE(input.hasFocus());
+    input.beginFrame();
+    input.loseFocus(FocusLoss::Hidden);
+    EXPECT_FALSE(input.focusLost());
+    input.reset();
+    EXPECT_FALSE(input.hasFocus());
+
+    input.regainFocus();
+    EXPECT_TRUE(input.hasFocus());
+    InputScript script;
+    script.add({0.5, InputEvent::Kind::FocusLost});
+    script.add({0.7, InputEvent::Kind::FocusGained});
+    input.beginFrame();
+    script.feedUntil(0.5, input);
+    EXPECT_TRUE(input.focusLost());
+    input.beginFrame();
+    script.feedUntil(0.7, input);
+    EXPECT_FALSE(input.focusLost());
+    EXPECT_TRUE(input.hasFocus());
 }
 
 }  // namespace
