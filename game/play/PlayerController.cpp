@@ -7,9 +7,9 @@
 
 #include "game/objects/AudioManager.h"
 #include "game/play/GameManager.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
-#include "game/play/PauseMenu.h"
 #include "game/play/UIMain.h"
 #include "platform/core/random.h"
 #include "platform/physics/queries.h"

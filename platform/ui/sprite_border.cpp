@@ -28,8 +28,7 @@ SpriteBorder readSpriteBorder(const std::filesystem::path& png, std::string& err
 
 std::vector<SliceQuad> nineSlice(const Rect& box, Vec2 pictureSize, const SpriteBorder& border,
                                  float scale) {
-    if (border.empty() || pictureSize.x <= 0 || pictureSize.y <= 0)
-        return {{box, {0, 0}, {1, 1}}};
+    if (border.empty() || pictureSize.x <= 0 || pictureSize.y <= 0) return {{box, {0, 0}, {1, 1}}};
     // Drawn sizes of the sides, shrunk alike on an axis whose two sides overflow the box.
     const auto fit = [scale](float a, float b, float room) {
         const float total = (a + b) * scale;

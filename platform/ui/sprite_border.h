@@ -31,8 +31,8 @@ struct SliceQuad {
 };
 
 // The pieces that draw a picture of `pictureSize` pixels into `box` (pixels, y up), its border
-// drawn `scale` pixels per picture pixel: up to nine for a border, one for none. Corners that would not
-// fit the box shrink, both sides alike, so they never overlap.
+// drawn `scale` pixels per picture pixel: up to nine for a border, one for none. Corners that would
+// not fit the box shrink, both sides alike, so they never overlap.
 std::vector<SliceQuad> nineSlice(const Rect& box, Vec2 pictureSize, const SpriteBorder& border,
                                  float scale);
 

@@ -1,7 +1,6 @@
 #include "sim_run.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -91,12 +90,11 @@ json flying(const json& state) {
 // A shield in flight when the pause button is pressed: game time and the shield stand still
 // until the panel's resume, and neither press on the HUD aims or throws.
 TEST(SimRun, APauseFreezesTheLevelUntilResumed) {
-    const auto run = runSim("--content " + fixture("hud") + " run " +
-                            writeScript("pause",
-                                        "wait 0.5\nthrow 10\nwait 0.1\nclick " +
-                                            std::string(kPauseButton) +
-                                            "\nstate\nwait 1\nstate\nui\nclick " +
-                                            pauseWindow("Resume Button") + "\nwait 0.2\nstate\n"));
+    const auto run = runSim(
+        "--content " + fixture("hud") + " run " +
+        writeScript("pause", "wait 0.5\nthrow 10\nwait 0.1\nclick " + std::string(kPauseButton) +
+                                 "\nstate\nwait 1\nstate\nui\nclick " +
+                                 pauseWindow("Resume Button") + "\nwait 0.2\nstate\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 4u) << run.out;
@@ -115,11 +113,11 @@ TEST(SimRun, APauseFreezesTheLevelUntilResumed) {
 
 // The window going out of sight pauses; the back key resumes, and pauses again from the level.
 TEST(SimRun, LosingFocusOrTheBackKeyPauses) {
-    const auto run = runSim(
-        "--content " + fixture("hud") + " run " +
-        writeScript("focus",
-                    "wait 0.3\nfocus lost\nstate\nfocus gained\nwait 0.3\nstate\n"
-                    "key Escape\nstate\nkey Escape\nstate\n"));
+    const auto run =
+        runSim("--content " + fixture("hud") + " run " +
+               writeScript("focus",
+                           "wait 0.3\nfocus lost\nstate\nfocus gained\nwait 0.3\nstate\n"
+                           "key Escape\nstate\nkey Escape\nstate\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 4u) << run.out;
@@ -132,11 +130,11 @@ TEST(SimRun, LosingFocusOrTheBackKeyPauses) {
 TEST(SimRun, RestartAndLevelsFromThePausePanel) {
     const auto run = runSim(
         "--content " + fixture("hud") + " run " +
-        writeScript("pause-panel", "wait 0.5\nthrow 60\nwait 0.1\nstate\nclick " +
-                                       std::string(kPauseButton) + "\nclick " +
-                                       pauseWindow("Restart Button") + "\nui\nwait 0.5\nstate\nui\n" +
-                                       "click " + kPauseButton + "\nclick " +
-                                       pauseWindow("Levels Button") + "\nwait 0.5\nstate\nui\n"));
+        writeScript("pause-panel",
+                    "wait 0.5\nthrow 60\nwait 0.1\nstate\nclick " + std::string(kPauseButton) +
+                        "\nclick " + pauseWindow("Restart Button") + "\nui\nwait 0.5\nstate\nui\n" +
+                        "click " + kPauseButton + "\nclick " + pauseWindow("Levels Button") +
+                        "\nwait 0.5\nstate\nui\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 6u) << run.out;
@@ -166,10 +164,11 @@ TEST(SimRun, TheSoundAndMusicSwitchesSilenceTheirGroupsAcrossARestart) {
     std::filesystem::remove_all(data);
     const std::string content = "--content " + fixture("hud") + " run ";
     const auto first = runSimIn(
-        data, content + writeScript("switches", "wait 0.3\nstate\nclick " +
-                                                    std::string(kPauseButton) + "\nclick " +
-                                                    pauseWindow("Sound Switch") + "\nstate\nclick " +
-                                                    pauseWindow("Music Switch") + "\nstate\n"));
+        data,
+        content + writeScript("switches", "wait 0.3\nstate\nclick " + std::string(kPauseButton) +
+                                              "\nclick " + pauseWindow("Sound Switch") +
+                                              "\nstate\nclick " + pauseWindow("Music Switch") +
+                                              "\nstate\n"));
     ASSERT_EQ(first.exitCode, 0) << first.out;
     const auto before = lines(first.out);
     ASSERT_EQ(before.size(), 3u) << first.out;
@@ -205,19 +204,21 @@ TEST(SimRun, TheSoundAndMusicSwitchesSilenceTheirGroupsAcrossARestart) {
 // From the level to the grid, and from there through the home screen to the shop, the grid
 // again and back to the level: by buttons and by the back key.
 TEST(SimRun, EveryMenuScreenReachesTheOthersAndBack) {
-    const auto run = runSim(
-        "--content " + fixture("hud") + " run " +
-        writeScript("menu",
-                    "wait 0.3\nclick " + std::string(kPauseButton) + "\nclick " +
-                        pauseWindow("Levels Button") + "\nwait 0.3\nui\n"
-                        "click Canvas/LevelSelect/Back\nwait 0.5\nui\n"
-                        "click Canvas/Home/Shop\nui\nclick Canvas/Shop/Back\nui\n"
-                        "click Canvas/Home/Shop\nkey Escape\nui\n"
-                        "click Canvas/Home/Levels\nwait 0.3\nui\nkey Escape\nwait 0.5\nui\n"
-                        "key Escape\nwait 0.3\nstate\n"
-                        "click " + kPauseButton + "\nclick " + pauseWindow("Levels Button") +
-                        "\nclick Canvas/LevelSelect/Back\nwait 0.5\nclick Canvas/Home/Play\n"
-                        "wait 0.3\nstate\n"));
+    const auto run =
+        runSim("--content " + fixture("hud") + " run " +
+               writeScript("menu",
+                           "wait 0.3\nclick " + std::string(kPauseButton) + "\nclick " +
+                               pauseWindow("Levels Button") +
+                               "\nwait 0.3\nui\n"
+                               "click Canvas/LevelSelect/Back\nwait 0.5\nui\n"
+                               "click Canvas/Home/Shop\nui\nclick Canvas/Shop/Back\nui\n"
+                               "click Canvas/Home/Shop\nkey Escape\nui\n"
+                               "click Canvas/Home/Levels\nwait 0.3\nui\nkey Escape\nwait 0.5\nui\n"
+                               "key Escape\nwait 0.3\nstate\n"
+                               "click " +
+                               kPauseButton + "\nclick " + pauseWindow("Levels Button") +
+                               "\nclick Canvas/LevelSelect/Back\nwait 0.5\nclick Canvas/Home/Play\n"
+                               "wait 0.3\nstate\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 9u) << run.out;
@@ -228,7 +229,7 @@ TEST(SimRun, EveryMenuScreenReachesTheOthersAndBack) {
         if (element(ui, "Canvas/Shop")) return std::string("shop");
         return home && (*home)["alpha"] == 1 ? std::string("home") : std::string("none");
     };
-    const std::vector<std::string> want = {"levels", "home", "shop",  "home",
+    const std::vector<std::string> want = {"levels", "home",   "shop", "home",
                                            "home",   "levels", "home"};
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(screen(out[i]), want[i]) << i;
     EXPECT_EQ((*element(out[1], "Canvas/Home/Play"))["interactable"], true);
@@ -242,10 +243,9 @@ TEST(SimRun, ActionsThatCannotBeCarriedOutExitWithTwo) {
         const char* name;
         const char* script;
     };
-    for (const Case& c :
-         {Case{"nowhere", "wait 0.2\nclick HUD/Nowhere\n"}, Case{"verb", "jump 3\n"},
-          Case{"key", "key Hyper\n"}, Case{"wait", "wait soon\n"},
-          Case{"focus", "focus elsewhere\n"}}) {
+    for (const Case& c : {Case{"nowhere", "wait 0.2\nclick HUD/Nowhere\n"},
+                          Case{"verb", "jump 3\n"}, Case{"key", "key Hyper\n"},
+                          Case{"wait", "wait soon\n"}, Case{"focus", "focus elsewhere\n"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runSim("--content " + fixture("hud") + " run " + writeScript(c.name, c.script))
                       .exitCode,

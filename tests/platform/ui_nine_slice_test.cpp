@@ -60,8 +60,8 @@ TEST(UiNineSlice, TheBorderIsReadFromThePicturesMetadata) {
         return dir / (std::string(name) + ".png");
     };
     std::string error;
-    const SpriteBorder read = readSpriteBorder(write("panel", R"({"border": [48, 40, 48, 56]})"),
-                                               error);
+    const SpriteBorder read =
+        readSpriteBorder(write("panel", R"({"border": [48, 40, 48, 56]})"), error);
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_EQ(read.left, 48);
     EXPECT_EQ(read.bottom, 40);
