@@ -3,6 +3,7 @@
 #include "platform/ui/ui_system.h"
 
 void ButtonSounds::awake() {
+    current = this;
     auto& source = object().addComponent<platform::AudioSource>();
     source.setOutputGroup(_group);
     source.setPlayOnAwake(false);
@@ -12,7 +13,10 @@ void ButtonSounds::awake() {
 void ButtonSounds::start() {
     platform::UiSystem& ui = platform::UiSystem::of(world());
     listen(ui.buttonClicked, [this](const platform::Button&) { play(_clickClip); });
-    listen(ui.buttonRefused, [this](const platform::Button&) { play(_refusedClip); });
+}
+
+void ButtonSounds::PlayRefused() {
+    if (ButtonSounds* sounds = current.get()) sounds->play(sounds->_refusedClip);
 }
 
 void ButtonSounds::play(const std::shared_ptr<const platform::AudioClip>& clip) {

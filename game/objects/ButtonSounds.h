@@ -8,19 +8,23 @@
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 
-// The interface's sounds: a click for every pressed button and another sound for a press that a
-// locked button refused, on a source of their own routed to the effects group.
+// The interface's sounds: a click for every pressed button, and the sound of a locked control
+// for those that say they refused a press, on a source of their own routed to the effects group.
+// Survives loads with its object.
 class ButtonSounds : public platform::Component {
 public:
     std::shared_ptr<const platform::AudioClip> _clickClip;
     std::shared_ptr<const platform::AudioClip> _refusedClip;
     std::shared_ptr<const platform::AudioMixerGroup> _group;
+    static inline platform::Ref<ButtonSounds> current;
 
     static void describe(platform::Fields<ButtonSounds>& f) {
         f.field("_clickClip", &ButtonSounds::_clickClip)
             .field("_refusedClip", &ButtonSounds::_refusedClip)
             .field("_group", &ButtonSounds::_group);
     }
+
+    static void PlayRefused();
 
 protected:
     void awake() override;

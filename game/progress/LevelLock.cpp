@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/objects/ButtonSounds.h"
 #include "game/progress/LevelButton.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -21,7 +22,10 @@ bool LevelLock::locked() const {
 void LevelLock::start() {
     if (platform::Object* lock = _lockIcon.get()) lock->setActive(locked());
     if (auto* button = getComponent<platform::Button>())
-        listen(button->onRefused, [this] { Shake(); });
+        listen(button->onRefused, [this] {
+            Shake();
+            ButtonSounds::PlayRefused();
+        });
 }
 
 void LevelLock::Shake() {

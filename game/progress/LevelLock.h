@@ -6,7 +6,7 @@
 #include "platform/ui/rect_transform.h"
 
 // The lock of a level-select button: shows a lock on a locked level, and shakes the button's
-// face when a press on it is refused.
+// face with the locked sound when a press on it is refused.
 class LevelLock : public platform::Component {
 public:
     platform::Ref<platform::Object> _lockIcon;

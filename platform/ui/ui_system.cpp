@@ -227,7 +227,6 @@ void UiSystem::release(int id, Vec2 pixel, bool canceled) {
     Graphic* hit = raycast(pixel);
     if (!hit || hit->object().getComponentInParent<Button>() != button) return;
     if (ended.refused) {
-        buttonRefused.raise(*button);
         button->refuse();
     } else if (button->isInteractable()) {
         buttonClicked.raise(*button);

@@ -55,10 +55,9 @@ public:
 
     void animate() override;
 
-    // Every click and every refused press of the world's buttons, just before the button's own
-    // handlers run (which may end its scene): for interface sounds.
+    // Every click of the world's buttons, just before the button's own handlers run (which may
+    // end its scene): for interface sounds.
     Event<const Button&> buttonClicked;
-    Event<const Button&> buttonRefused;
 
 private:
     struct Pointer {

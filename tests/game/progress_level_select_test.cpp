@@ -93,7 +93,7 @@ TEST_F(LevelSelect, ALockedButtonShowsItsLockAndShakesWhenTapped) {
 
     auto& face = *all[5]->find("Face")->getComponent<RectTransform>();
     int refused = 0;
-    UiSystem::of(menu.world()).buttonRefused.add([&](const Button&) { ++refused; });
+    all[5]->getComponent<Button>()->onRefused.add([&] { ++refused; });
     tap(menu, *all[5]);
     EXPECT_EQ(refused, 1);
     float farthest = 0;

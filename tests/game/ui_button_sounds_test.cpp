@@ -59,12 +59,18 @@ protected:
     ButtonSounds* sounds = nullptr;
 };
 
-TEST_F(ButtonSoundsTest, AClickAndARefusedPressEachSoundTheirOwnClip) {
+// Clicks sound by themselves; a refused press only when its control asks (a locked level does,
+// a shop tab that is already open does not).
+TEST_F(ButtonSoundsTest, AClickSoundsItsClipAndALockedControlItsOwn) {
+    EXPECT_FALSE(source().isPlaying());
+    tap(300);
     EXPECT_FALSE(source().isPlaying());
     tap(-300);
     ASSERT_TRUE(source().isPlaying());
     EXPECT_EQ(source().clip()->name(), "click");
-    tap(300);
+    ButtonSounds::PlayRefused();
+    world.input().beginFrame();
+    world.frame(1.0f / 60);
     ASSERT_TRUE(source().isPlaying());
     EXPECT_EQ(source().clip()->name(), "locked");
     EXPECT_EQ(source().spatialBlend(), 0) << "heard the same wherever the camera is";

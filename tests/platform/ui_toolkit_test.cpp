@@ -174,10 +174,9 @@ TEST_F(UiToolkit, AButtonClicksWhenPressAndReleaseLandOnIt) {
     EXPECT_FALSE(b.pressed());
     EXPECT_EQ(clicks, 1);
 
-    // The world hears of every click and of every press a locked button refused.
-    int heard = 0, refusedHeard = 0, refused = 0;
+    // The world hears of every click; the button alone of a press it refused.
+    int heard = 0, refused = 0;
     ui().buttonClicked.add([&](const Button& which) { heard += &which == &b; });
-    ui().buttonRefused.add([&](const Button& which) { refusedHeard += &which == &b; });
     b.onRefused.add([&] { ++refused; });
     click({540, 960});
     EXPECT_EQ(clicks, 2);
@@ -188,7 +187,7 @@ TEST_F(UiToolkit, AButtonClicksWhenPressAndReleaseLandOnIt) {
     click({540, 960});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(refused, 1);
-    EXPECT_EQ(refusedHeard, 1);
+    EXPECT_EQ(heard, 1);
     EXPECT_FALSE(b.pressed());  // no pressed look for a press it does not take
     // A press refused when it began stays refused, even if the button opens before the release.
     world.input().beginFrame();
