@@ -4,6 +4,12 @@
 
 #include "platform/scene/world.h"
 
+namespace {
+
+constexpr float kLongestStep = 1.0f / 30;
+
+}  // namespace
+
 void SceneFade::awake() {
     if (current && current.get() != this) {
         world().destroy(object());
@@ -21,7 +27,9 @@ void SceneFade::onSceneLoaded(const platform::SceneInfo&) {
 void SceneFade::update() {
     platform::Image* cover = _cover.get();
     if (!cover || cover->color.a <= 0) return;
-    // Real time: a paused or slowed level fades in all the same.
-    const float step = _fadeSeconds > 0 ? world().time().unscaledDeltaTime / _fadeSeconds : 1;
+    // Real time, so a paused or slowed level fades in all the same; a long frame (the one that
+    // carried the load) moves it on no more than a short one, so the fade is always seen.
+    const float seconds = std::min(world().time().unscaledDeltaTime, kLongestStep);
+    const float step = _fadeSeconds > 0 ? seconds / _fadeSeconds : 1;
     cover->color.a = std::max(0.0f, cover->color.a - step);
 }
