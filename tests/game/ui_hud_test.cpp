@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/play/GameManager.h"
+#include "game/play/PauseMenu.h"
+#include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/UIMain.h"
 #include "game/progress/LevelManager.h"
@@ -11,6 +13,7 @@
 #include "platform/app/app.h"
 #include "platform/render/camera.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/ui.h"
 #include "progress_fixture.h"
 
 using namespace platform;
@@ -209,6 +212,45 @@ TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
         world().scenes().loadSceneNow(2);
     }
     EXPECT_FALSE(hud().receiveMessage("Fly"));
+}
+
+// A finger that comes down on the pause button pauses and never aims; a pause in the middle of
+// an aim drops it, so lifting the finger throws nothing.
+TEST_F(Hud, TheHudsPauseButtonNeverAimsAndAPauseDropsAnAim) {
+    auto heroes = world().findComponents<PlayerController>();
+    ASSERT_EQ(heroes.size(), 1u);
+    const PlayerController& hero = *heroes[0];
+    Object* button = hud().object().find("Top/Safe Area/Pause Button");
+    ASSERT_NE(button, nullptr);
+    UiSystem::of(world()).layout();
+    const Rect r = button->getComponent<RectTransform>()->screenRect();
+    const Vec2 onButton{r.x + r.width / 2, r.y + r.height / 2};
+    const Vec2 onFloor{270, 300};
+    auto finger = [&](auto feed) {
+        world().input().beginFrame();
+        feed(world().input());
+        world().frame(1.0f / 60);
+    };
+    finger([&](Input& in) { in.touchDown(0, onButton); });
+    EXPECT_FALSE(hero._aimActivated);
+    finger([&](Input& in) { in.touchUp(0, onButton); });
+    finger([](Input&) {});
+    EXPECT_TRUE(PauseMenu::IsPaused());
+    EXPECT_EQ(world().time().timeScale, 0);
+    PauseMenu::current->Resume();
+    EXPECT_EQ(world().time().timeScale, 1);
+
+    frames(30);  // the hero holds a shield again
+    finger([&](Input& in) { in.touchDown(0, onFloor); });
+    finger([&](Input& in) { in.touchMove(0, onFloor + Vec2{0, -40}); });
+    ASSERT_TRUE(hero._aimActivated);
+    finger([](Input& in) { in.loseFocus(FocusLoss::Hidden); });
+    finger([&](Input& in) { in.touchUp(0, onFloor); });
+    EXPECT_TRUE(PauseMenu::IsPaused());
+    EXPECT_FALSE(hero._aimActivated);
+    PauseMenu::current->Resume();
+    frames(60);
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 4);
 }
 
 }  // namespace
