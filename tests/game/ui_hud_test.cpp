@@ -9,8 +9,10 @@
 #include "game/play/ScoreHandler.h"
 #include "game/play/UIMain.h"
 #include "game/progress/LevelManager.h"
+#include "game/screen/SafeArea.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/app.h"
+#include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/ui.h"
@@ -251,6 +253,48 @@ TEST_F(Hud, TheHudsPauseButtonNeverAimsAndAPauseDropsAnAim) {
     PauseMenu::current->Resume();
     frames(60);
     EXPECT_EQ(ScoreHandler::curNumberOfThrows, 4);
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// On a 9:16 screen, on tall phones and inside a notched phone's safe area, the pause button
+// stays inside the safe area and clear of the coin bar, the title and the throw icons.
+TEST_F(Hud, ThePauseButtonKeepsClearOfTheOtherHudPartsOnEveryScreen) {
+    struct Case {
+        int width, height;
+        SafeArea::SimDevice device;
+    };
+    world().time().isEditor = true;
+    for (const Case& c : {Case{540, 960, SafeArea::SimDevice::None},
+                          Case{540, 1170, SafeArea::SimDevice::iPhoneX},
+                          Case{540, 1260, SafeArea::SimDevice::None},
+                          Case{1080, 2340, SafeArea::SimDevice::Pixel3XL_LSL}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SafeArea::Sim = c.device;
+        screen().resize(c.width, c.height);
+        frames(2);
+        UiSystem::of(world()).layout();
+        Object& top = *hud().object().find("Top/Safe Area");
+        const auto rectOf = [&](const char* path) {
+            return top.find(path)->getComponent<RectTransform>()->screenRect();
+        };
+        const Rect pause = rectOf("Pause Button");
+        const Rect safe = top.getComponent<RectTransform>()->screenRect();
+        EXPECT_GE(pause.x, safe.x);
+        EXPECT_LE(pause.xMax(), safe.xMax());
+        EXPECT_LE(pause.yMax(), safe.yMax());
+        EXPECT_FALSE(overlaps(pause, rectOf("Coins")));
+        // The title's text, not its box: "LEVEL 01" is about 4 of its 80-unit letters wide.
+        Rect title = rectOf("Level Title");
+        title.width = title.height * 3;
+        EXPECT_FALSE(overlaps(pause, title));
+        for (const auto& icon : hud()._throwsImages)
+            EXPECT_FALSE(overlaps(pause, icon->getComponent<RectTransform>()->screenRect()));
+    }
+    SafeArea::Sim = SafeArea::SimDevice::None;
+    screen().resize(540, 960);
 }
 
 }  // namespace
