@@ -267,10 +267,10 @@ TEST_F(Hud, ThePauseButtonKeepsClearOfTheOtherHudPartsOnEveryScreen) {
         SafeArea::SimDevice device;
     };
     world().time().isEditor = true;
-    for (const Case& c : {Case{540, 960, SafeArea::SimDevice::None},
-                          Case{540, 1170, SafeArea::SimDevice::iPhoneX},
-                          Case{540, 1260, SafeArea::SimDevice::None},
-                          Case{1080, 2340, SafeArea::SimDevice::Pixel3XL_LSL}}) {
+    for (const Case& c :
+         {Case{540, 960, SafeArea::SimDevice::None}, Case{540, 1170, SafeArea::SimDevice::iPhoneX},
+          Case{540, 1260, SafeArea::SimDevice::None},
+          Case{1080, 2340, SafeArea::SimDevice::Pixel3XL_LSL}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         SafeArea::Sim = c.device;
         screen().resize(c.width, c.height);
