@@ -33,11 +33,14 @@ void PauseMenu::update() {
     const platform::Input& input = world().input();
     if (input.focusLost() && playing_) Pause();
     if (!input.keyDown(platform::Key::Escape) || !inLevel_) return;
-    // Back from the panel is its resume; from the level it opens the panel.
+    // Back from the panel is its resume; from the level it opens the panel; from a won or lost
+    // level's panel it goes to the level grid, as that panel's LEVELS button does.
     if (paused_)
         Resume();
     else if (playing_)
         Pause();
+    else if (UIMain* hud = UIMain::current.get())
+        hud->OpenLevel();
 }
 
 void PauseMenu::onSceneLoaded(const platform::SceneInfo& scene) {

@@ -8,7 +8,8 @@
 
 // The pause of a level: the HUD's pause button, the back key and the window going out of sight
 // stop game time and the level's input and show a panel that resumes, restarts or leaves for the
-// level grid. Lives in the HUD, so it survives loads; it only pauses while a level is played.
+// level grid. Lives in the HUD, so it survives loads; it only pauses while a level is played,
+// and once the level is won or lost the back key leaves for the level grid.
 class PauseMenu : public platform::Component {
 public:
     platform::Ref<platform::CanvasGroup> _panel;

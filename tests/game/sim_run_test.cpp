@@ -127,6 +127,22 @@ TEST(SimRun, LosingFocusOrTheBackKeyPauses) {
     EXPECT_TRUE(out[3]["paused"]);
 }
 
+// Once the level is won there is nothing to pause: the back key leaves for the level grid.
+TEST(SimRun, TheBackKeyOnAWonLevelOpensTheLevelGrid) {
+    const auto run = runSim("--content " + fixture("hud") + " run " +
+                            writeScript("won-back",
+                                        "throw 10\nwait 4\nstate\nkey Escape\n"
+                                        "wait 0.3\nstate\nui\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    EXPECT_EQ(out[0]["outcome"], "won");
+    EXPECT_FALSE(out[0]["paused"]);
+    EXPECT_EQ(out[1]["scene"], "Menu");
+    EXPECT_EQ(out[1]["Menu"], 1);
+    EXPECT_NE(element(out[2], "Canvas/LevelSelect"), nullptr);
+}
+
 TEST(SimRun, RestartAndLevelsFromThePausePanel) {
     const auto run = runSim(
         "--content " + fixture("hud") + " run " +
