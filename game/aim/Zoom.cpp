@@ -35,6 +35,10 @@ void Zoom::Activate(platform::Object* cameraTarget, bool panorama) {
     if (Zoom* zoom = current.get()) zoom->SlowMo(cameraTarget, panorama);
 }
 
+void Zoom::Deactivate() {
+    if (Zoom* zoom = current.get()) zoom->TurnOffSlowMo();
+}
+
 void Zoom::SlowMo(platform::Object* cameraTarget, bool panorama) {
     if (isSlowMoActivated) return;
     platform::VirtualCamera* camera = panorama ? _panoramaCamera.get() : _targetCamera.get();

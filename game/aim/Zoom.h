@@ -15,6 +15,8 @@ public:
     static inline platform::Ref<Zoom> current;
 
     static void Activate(platform::Object* cameraTarget, bool panorama);
+    // Ends the zoom of `current` without a win: the kill it was started for did not come.
+    static void Deactivate();
     void SlowMo(platform::Object* cameraTarget, bool panorama);
     void TurnOffSlowMo();
 

@@ -1,5 +1,6 @@
 #include "game/play/GameManager.h"
 
+#include "game/aim/Zoom.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/core/format.h"
 #include "platform/input/screen.h"
@@ -57,13 +58,22 @@ void GameManager::Victory() {
 
 void GameManager::GameOver() {
     GameManager* manager = current.get();
-    if (manager && !manager->_isVictory) gameOverEvent->raise();
+    if (!manager || manager->_isVictory || manager->_isGameOver) return;
+    manager->_isGameOver = true;  // a level is lost once
+    gameOverEvent->raise();
+}
+
+void GameManager::LastThrowEnded() {
+    GameManager* manager = current.get();
+    if (!manager) return;
+    manager->_lastThrowEnded = true;
+    if (!Zoom::isSlowMoActivated) GameOver();
 }
 
 void GameManager::onSceneLoaded(const platform::SceneInfo&) {
     countEnemies();
     if (GameManager* manager = current.get()) {
-        manager->_isVictory = false;
+        manager->_isVictory = manager->_isGameOver = manager->_lastThrowEnded = false;
         manager->cancelInvoke("LevelCompleted");
     }
 }
@@ -75,6 +85,8 @@ void GameManager::onApplicationQuit() {
 void GameManager::update() {
     deltaTime += (world().time().unscaledDeltaTime - deltaTime) * 0.1f;
     if (world().input().keyDown(platform::Key::D)) SaveSystem::DeleteSave();
+    // Slow motion that ended without a win leaves a spent level lost.
+    if (_lastThrowEnded && !Zoom::isSlowMoActivated) GameOver();
 }
 
 GameManager::FrameTimeLabel GameManager::frameTimeLabel(int screenWidth, int screenHeight) const {

@@ -17,6 +17,8 @@ public:
     bool _isVictory = false;
     float deltaTime = 0;
     bool _showFPS = false;
+    bool _lastThrowEnded = false;  // the shield of the level's last throw is gone
+    bool _isGameOver = false;      // game over has been raised in this level
 
     static inline std::shared_ptr<platform::Event<>> levelCompletedEvent;
     static inline std::shared_ptr<platform::Event<>> gameOverEvent;
@@ -29,6 +31,9 @@ public:
 
     static void EnemyIsDead();
     static void GameOver();
+    // The shield of the last throw is gone: game over, unless slow motion runs for a kill that is
+    // still to come; should that slow motion end without a win, game over follows then.
+    static void LastThrowEnded();
 
     // What the frame-time overlay shows this frame.
     struct FrameTimeLabel {

@@ -50,8 +50,8 @@ float capsuleRadius(const platform::Collider* collider) {
 }
 
 // Whether the shield, carried on by its velocity, and the enemy, carried on by its root motion,
-// overlap once the shield has covered the distance to it.
-void interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float shieldRadius) {
+// overlap once the shield has covered the distance to it; if so, the zoom starts on the enemy.
+bool interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float shieldRadius) {
     const platform::Object& body = enemy.object();
     const Vec3 q = body.position();
     const float enemyRadius = capsuleRadius(body.getComponent<platform::CapsuleCollider>());
@@ -68,6 +68,7 @@ void interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float 
                         platform::toString(gap) +
                         " DIST RAD 1:" + platform::toString(shieldRadius) +
                         " RAD 2: " + platform::toString(enemyRadius));
+    return intersect;
 }
 
 }  // namespace
@@ -182,7 +183,14 @@ void Shield::onCollisionEnter(const platform::Collision& collision) {
 }
 
 void Shield::SelfDestroy() {
-    if (_lastThrow && !Zoom::isSlowMoActivated) GameManager::GameOver();
+    // Several removal rules can fire before the end of the frame; the shield goes once.
+    if (_removed) return;
+    _removed = true;
+    // The kill this shield zoomed in on never came: slow motion ends with it.
+    GameManager* manager = GameManager::current.get();
+    if (_startedZoom && Zoom::isSlowMoActivated && manager && manager->EnemyCount() > 0)
+        Zoom::Deactivate();
+    if (_lastThrow) GameManager::LastThrowEnded();
     platform::log::info("SHIELD DESREOT");
     world().destroy(object());
 }
@@ -191,7 +199,7 @@ void Shield::onBecameInvisible() {
     const float now = world().time().now();
     if (_curLifeTime <= now)
         SelfDestroy();
-    else
+    else if (!isInvoking("SelfDestroy"))  // leaving the view again changes nothing
         invoke("SelfDestroy", _curLifeTime - now, [this] { SelfDestroy(); });
 }
 
@@ -230,7 +238,8 @@ void Shield::CheckLastTarget() {
                 if (obstacleHit->nearest.distance < enemyHit->nearest.distance) return;
         const Enemy* enemy =
             enemyHits.back()->nearest.collider->object().getComponentInParent<Enemy>();
-        if (enemy) interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get()));
+        if (enemy && interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get())))
+            _startedZoom = Zoom::isSlowMoActivated;
     }
     auto& debug = platform::debugDraw(world());
     for (const LookAhead& ray : rays) debug.ray(ray.origin, n * _checkDistance, ray.color);

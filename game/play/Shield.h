@@ -27,6 +27,8 @@ public:
     platform::Ref<platform::CapsuleCollider> capsuleCollider;
     platform::ListenerId _throwAction = 0;
     platform::Ref<platform::Object> _lastStuckedCollider;
+    bool _startedZoom = false;  // its last-enemy check started the slow-motion zoom
+    bool _removed = false;
 
     void Throw(platform::Vec3 direction, platform::Vec3 spawnPos, bool lastThrow);
     void SelfDestroy();

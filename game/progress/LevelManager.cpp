@@ -138,7 +138,12 @@ void LevelManager::LevelCompleted() {
         levelLoop += 1;
     if (nextLevel) {
         nextLevel->Unlock();
-        if (LevelManager* manager = current.get()) manager->startRoutine(manager->LoadScene());
+        if (LevelManager* manager = current.get()) {
+            // One background load at a time: the one before is discarded by the new one, and
+            // its routine must not take the player's request to go on.
+            manager->stopRoutine(manager->loading_);
+            manager->loading_ = manager->startRoutine(manager->LoadScene());
+        }
     }
     SaveSystem::SaveData();
 }

@@ -54,4 +54,6 @@ private:
     static void buildCatalogue(const std::vector<std::string>& sceneNames);
     static void mergeSave(const SaveData& data);
     static std::shared_ptr<Level> findLevel(const std::string& name);
+
+    platform::RoutineHandle loading_ = 0;  // the routine of the background load of nextLevel
 };

@@ -54,15 +54,25 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
         load->failed_ = load->done_ = true;
         return load;
     }
-    // A newer background load replaces a held one.
+    discardBackground(buildIndex);
     background_ = load;
     return load;
+}
+
+void SceneManager::discardBackground(int replacement) {
+    if (!background_) return;
+    auto load = std::move(background_);
+    if (load->done_) return;
+    load->done_ = load->discarded_ = true;
+    log::info("background load of " + sceneName(load->buildIndex_) + " discarded: " +
+              sceneName(replacement) + " is loaded in its place");
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
     requested_.reset();  // a direct load replaces a pending request
     auto document = world_.content().loadScene(buildIndex);
     if (!document) return false;
+    discardBackground(buildIndex);
     world_.replaceActiveScene(std::make_unique<Scene>(document->name, buildIndex));
     {
         SceneBuilder builder(world_, document->file);
@@ -88,8 +98,6 @@ void SceneManager::endOfFrame() {
     if (requested_) {
         const int index = *requested_;
         requested_.reset();
-        // A direct load discards a background load that is still held.
-        background_.reset();
         loadSceneNow(index);
     }
 }

@@ -10,11 +10,15 @@ namespace platform {
 class World;
 
 // A scene load started in the background. While activation is held its progress stops at 0.9;
-// once allowed, the scene replaces the active one at the end of that frame.
+// once allowed, the scene replaces the active one at the end of that frame. A held load that
+// another load replaces (a direct load, or a newer background load) is done at once, discarded,
+// so that whoever waits for it stops waiting.
 class SceneLoad {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // Done without its scene ever being shown.
+    bool wasDiscarded() const { return discarded_; }
     bool allowSceneActivation = true;
 
 private:
@@ -23,6 +27,7 @@ private:
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    bool discarded_ = false;
 };
 
 // The build list and scene changes of one world. Loads happen at the end of the frame.
@@ -41,14 +46,18 @@ public:
     bool loadScene(std::string_view name);
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
 
-    // Loads the requested scene now, outside the frame loop (start-up, tools, tests). Returns
-    // false when the scene is missing or its data is faulty; the current scene then stays.
+    // Loads the requested scene now, outside the frame loop (start-up, tools, tests), in place of
+    // any held background load. Returns false when the scene is missing or its data is faulty;
+    // the current scene (and a held load) then stays.
     bool loadSceneNow(int buildIndex);
 
     // Called by the world at the end of each frame.
     void endOfFrame();
 
 private:
+    // Ends the held background load, if any, because `replacement` is loaded in its place.
+    void discardBackground(int replacement);
+
     World& world_;
     std::optional<int> requested_;
     std::shared_ptr<SceneLoad> background_;

@@ -201,4 +201,50 @@ TEST_F(LastEnemyPrediction, AnObstacleHitIsCyanAndAnEnemyFoundThroughItsParentIs
     EXPECT_THAT(rayColors(), testing::ElementsAre(kRed, kGreen, kCyan));
 }
 
+// A shield zooms in on the last enemy straight ahead and is removed (its lifetime, the view)
+// before it gets there, or after the enemy has died another way.
+struct MissCase {
+    const char* name;
+    bool zoomerIsLastThrow;
+    bool lastThrowGoneBefore;  // another shield, the last throw, went during the zoom
+    bool enemyDiedFirst;
+    bool slowMotionAfter;
+    int gameOvers;
+};
+
+class MissedZoom : public LastEnemyPrediction, public testing::WithParamInterface<MissCase> {};
+
+TEST_P(MissedZoom, EndsSlowMotionWhileEnemiesStandAndLosesASpentLevel) {
+    const MissCase& c = GetParam();
+    int gameOvers = 0;
+    auto token = std::make_shared<int>();
+    GameManager::gameOverEvent->add([&gameOvers] { ++gameOvers; }, token);
+    Shield& zoomer = makeShield(0.25f, 0.25f);
+    zoomer._lastThrow = c.zoomerIsLastThrow;
+    makeEnemy("Last", {0, 0, 1}).object().getComponent<CapsuleCollider>()->setCenter({});
+    world.frame(0);
+    zoomer.CheckLastTarget();
+    ASSERT_TRUE(Zoom::isSlowMoActivated);
+    if (c.lastThrowGoneBefore) {
+        Shield& last = makeShield(0.25f, 0.25f, {20, 0, 0});
+        last._lastThrow = true;
+        last.SelfDestroy();
+    }
+    if (c.enemyDiedFirst) GameManager::EnemyIsDead();
+    zoomer.SelfDestroy();
+    world.frame(1.0f / 60);
+    world.frame(1.0f / 60);
+    EXPECT_EQ(Zoom::isSlowMoActivated, c.slowMotionAfter);
+    EXPECT_EQ(gameOvers, c.gameOvers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissedZoom,
+    testing::Values(MissCase{"the last throw short of its enemy", true, false, false, false, 1},
+                    MissCase{"an earlier throw short of its enemy", false, false, false, false, 0},
+                    MissCase{"an earlier throw short after the last throw went", false, true,
+                             false, false, 1},
+                    MissCase{"the last throw gone after the kill", true, false, true, true, 0}),
+    CaseNamed());
+
 }  // namespace

@@ -76,9 +76,14 @@ TEST_F(LevelPlay, ASceneLoadCancelsAPendingCompletionAndClearsTheVictory) {
     EXPECT_FALSE(manager()._isVictory);
 }
 
-TEST_F(LevelPlay, GameOverIsRaisedUnlessTheLevelWasWon) {
+TEST_F(LevelPlay, GameOverIsRaisedOncePerLevelUnlessTheLevelWasWon) {
+    GameManager::GameOver();
     GameManager::GameOver();
     EXPECT_EQ(gameOvers, 1);
+    world.scenes().loadScene(2);  // a restart plays the level anew
+    world.frame(0);
+    GameManager::GameOver();
+    EXPECT_EQ(gameOvers, 2);
 }
 
 TEST_F(LevelPlay, QuittingRaisesLevelLeaveOutsideTheMenu) {

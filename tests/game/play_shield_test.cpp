@@ -214,15 +214,46 @@ TEST_F(ShieldFixture, LifetimeRulesRemoveTheShieldAtAContactOrOutOfView) {
     EXPECT_EQ(gameOvers, 0);  // none was the last throw
 }
 
-TEST_F(ShieldFixture, TheLastThrowEndingIsAGameOverUnlessSlowMotionRuns) {
+TEST_F(ShieldFixture, TheLastThrowEndingIsAGameOverOnceNoSlowMotionRuns) {
     Shield& last = makeShield();
     last._lastThrow = true;
     Zoom::isSlowMoActivated = true;
     last.SelfDestroy();
-    EXPECT_EQ(gameOvers, 0);
-    Zoom::isSlowMoActivated = false;
-    last.SelfDestroy();
+    world.frame(1.0f / 60);
+    EXPECT_EQ(gameOvers, 0);  // the kill that slow motion shows is still to come
+    Zoom::isSlowMoActivated = false;  // it ended without one
+    world.frame(1.0f / 60);
     EXPECT_EQ(gameOvers, 1);
+    world.frame(1.0f / 60);
+    EXPECT_EQ(gameOvers, 1);
+}
+
+// However often a shield leaves the view, and however many rules ask for its removal in one
+// frame, it goes once: one log line, and for the last throw one game over.
+TEST_F(ShieldFixture, TheLastShieldIsRemovedOnceAndLosesTheLevelOnce) {
+    world.time().time = 10;
+    Shield& last = makeShield();
+    last._lastThrow = true;
+    last._curLifeTime = world.time().now() + 1;
+    log::Capture capture;
+    for (int i = 0; i < 3; ++i) {
+        last.onBecameInvisible();
+        last.onBecameVisible();
+    }
+    Ref<Object> lastRef(&last.object());
+    for (int i = 0; i < 90 && lastRef; ++i) world.frame(1.0f / 60);
+    EXPECT_FALSE(lastRef);
+
+    Shield& again = makeShield();
+    again._lastThrow = true;
+    again._curLifeTime = world.time().now() - 1;
+    again.onCollisionEnter(contactWith(wall, {-1, 0, 0}));
+    again.onBecameInvisible();
+    world.frame(1.0f / 60);
+
+    const auto lines = capture.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SHIELD DESREOT"), 2);
+    EXPECT_EQ(gameOvers, 1);  // the level was lost by the first
 }
 
 TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {

@@ -199,4 +199,49 @@ TEST_F(Catalogue, AWinLoadsTheNextLevelInTheBackgroundUntilThePlayerGoesOn) {
     EXPECT_EQ(LevelManager::currentLevel->levelName, "Classic_Level_1_2");
 }
 
+// A win, then a detour that loads another scene while the next level waits in the background,
+// then a second win: the next-level button must still show the level after the one won.
+struct DetourCase {
+    const char* name;
+    void (*detour)(World&);
+    const char* secondWon;
+    const char* shownNext;
+};
+
+class NextAfterADetour : public Catalogue, public testing::WithParamInterface<DetourCase> {};
+
+TEST_P(NextAfterADetour, ShowsTheFollowingLevel) {
+    start();
+    world->frame(1.0f / 60);
+    const auto win = [&] {
+        ScoreHandler::curNumberOfThrows = 2;
+        GameManager::levelCompletedEvent->raise();
+        rebound_test::runFor(*world, 0.2f);
+    };
+    win();
+    GetParam().detour(*world);
+    rebound_test::runFor(*world, 0.2f);
+    ASSERT_EQ(world->scenes().activeSceneName(), GetParam().secondWon);
+    win();
+    LevelManager::ActivateNextLevel();
+    rebound_test::runFor(*world, 0.1f);
+    EXPECT_EQ(world->scenes().activeSceneName(), GetParam().shownNext);
+    EXPECT_EQ(LevelManager::currentLevel->levelName, GetParam().shownNext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Detours, NextAfterADetour,
+    testing::Values(
+        DetourCase{"Retry", [](World&) { LevelManager::Restart(); }, "Classic_Level_1_1",
+                   "Classic_Level_1_2"},
+        // The menu's play button opens the current level, which the visit moved on.
+        DetourCase{"MenuVisit",
+                   [](World& w) {
+                       LevelManager::ToMenuScene();
+                       rebound_test::runFor(w, 0.2f);
+                       w.scenes().loadScene(LevelManager::currentLevel->levelName);
+                   },
+                   "Classic_Level_1_2", "Classic_Level_1_3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

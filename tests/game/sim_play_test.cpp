@@ -89,6 +89,29 @@ TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwo) {
     EXPECT_EQ(runSim("levels --wat").exitCode, 2);
 }
 
+// Given one throw, every shipped level is won or lost by it, whichever way it goes: never left
+// hanging (in slow motion for a kill that did not come), and its shield is removed once.
+TEST(SimPlay, EveryLevelEndsWonOrLostOnItsOneThrowAtEveryAngle) {
+    const auto list = runSim("levels --json");
+    ASSERT_EQ(list.exitCode, 0);
+    const auto levels = list.json()["levels"];
+    std::vector<std::string> runs;
+    for (const auto& level : levels)
+        for (int angle = -176; angle < 180; angle += 6)
+            runs.push_back("play " + level["name"].get<std::string>() + " --budget 1 --throw " +
+                           std::to_string(angle) + " --json");
+    ASSERT_GE(runs.size(), 8u * 60u);
+    const auto results = rebound_test::runSims(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i]);
+        const auto report = results[i].json();
+        ASSERT_FALSE(report.is_discarded()) << results[i].out;
+        EXPECT_NE(report["outcome"], "undecided");
+        const auto& log = report["log"];
+        EXPECT_EQ(std::count(log.begin(), log.end(), "SHIELD DESREOT"), 1);
+    }
+}
+
 TEST(SimLevels, ListsTheLevelsWithTheirThrowBudgets) {
     const auto run = runSim("levels --json");
     ASSERT_EQ(run.exitCode, 0);

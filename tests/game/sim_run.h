@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,12 +20,16 @@ struct SimRun {
     nlohmann::json json() const { return nlohmann::json::parse(out, nullptr, false); }
 };
 
-// Runs rebound-sim with `arguments` (already quoted for the shell) on the data folder `data`.
-inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arguments) {
+// Starts rebound-sim with `arguments` (already quoted for the shell) on the data folder `data`.
+inline FILE* startSim(const std::filesystem::path& data, const std::string& arguments) {
     const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() + "' " +
                                 arguments + " 2>/dev/null";
+    return popen(command.c_str(), "r");
+}
+
+// Waits for a started run and gathers what it printed.
+inline SimRun finishSim(FILE* pipe) {
     SimRun run;
-    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
     while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
@@ -34,15 +39,41 @@ inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arg
     return run;
 }
 
-// The same in a fresh data folder of its own.
-inline SimRun runSim(const std::string& arguments) {
+inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arguments) {
+    return finishSim(startSim(data, arguments));
+}
+
+// A fresh data folder for one run, named after this process and the run's arguments.
+inline std::filesystem::path simDataFolder(const std::string& arguments) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("rebound-sim-test-" + std::to_string(::getpid()) + "-" +
                        std::to_string(std::hash<std::string>{}(arguments)));
     std::filesystem::remove_all(data);
+    return data;
+}
+
+// The same in a fresh data folder of its own.
+inline SimRun runSim(const std::string& arguments) {
+    const auto data = simDataFolder(arguments);
     SimRun run = runSimIn(data, arguments);
     std::filesystem::remove_all(data);
     return run;
+}
+
+// Many runs, `atOnce` at a time, each in a fresh data folder; the results in the given order.
+inline std::vector<SimRun> runSims(const std::vector<std::string>& runs, std::size_t atOnce = 4) {
+    std::vector<SimRun> results;
+    for (std::size_t first = 0; first < runs.size(); first += atOnce) {
+        const std::size_t end = std::min(runs.size(), first + atOnce);
+        std::vector<FILE*> started;
+        for (std::size_t i = first; i < end; ++i)
+            started.push_back(startSim(simDataFolder(runs[i]), runs[i]));
+        for (std::size_t i = first; i < end; ++i) {
+            results.push_back(finishSim(started[i - first]));
+            std::filesystem::remove_all(simDataFolder(runs[i]));
+        }
+    }
+    return results;
 }
 
 inline std::string fixture(const std::string& name) {

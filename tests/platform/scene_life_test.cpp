@@ -43,6 +43,32 @@ TEST_F(SceneLife, SceneLoadOrdersTheLifeCallsOfSurvivorsAndNewObjects) {
     EXPECT_EQ(world.scenes().activeSceneBuildIndex(), 1);
 }
 
+// Whoever waits for a held background load must learn when another load takes its place.
+TEST_F(SceneLife, AHeldBackgroundLoadThatAnotherLoadReplacesEndsDiscarded) {
+    ASSERT_TRUE(world.scenes().loadSceneNow(0));
+    log::Capture capture;
+    auto held = world.scenes().loadSceneAsync(1);
+    held->allowSceneActivation = false;
+    world.frame(0);
+    EXPECT_FALSE(held->isDone());
+    EXPECT_FLOAT_EQ(held->progress(), 0.9f);
+    world.scenes().loadScene(0);  // a direct load, as a restart does
+    world.frame(0);
+    EXPECT_TRUE(held->isDone());
+    EXPECT_TRUE(held->wasDiscarded());
+    EXPECT_TRUE(capture.contains("background load of Level discarded: Start is loaded in its place"));
+    EXPECT_EQ(world.scenes().activeSceneName(), "Start");
+
+    auto older = world.scenes().loadSceneAsync(1);
+    older->allowSceneActivation = false;
+    auto newer = world.scenes().loadSceneAsync(1);  // a newer background load
+    EXPECT_TRUE(older->isDone() && older->wasDiscarded());
+    world.frame(0);
+    EXPECT_EQ(world.scenes().activeSceneName(), "Level");  // the newer one was allowed
+    EXPECT_TRUE(newer->isDone());
+    EXPECT_FALSE(newer->wasDiscarded());
+}
+
 TEST_F(SceneLife, SceneDataSetsTransformsReferencesMasksAndTemplates) {
     ASSERT_TRUE(world.scenes().loadSceneNow(1));
     Object* hero = world.findWithTag("Player");

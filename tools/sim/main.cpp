@@ -11,7 +11,7 @@ int fail(const std::string& why) {
               << "usage: rebound-sim [--content DIR] [--data DIR] [--seed N] COMMAND\n"
                  "commands:\n"
                  "  step FRAMES [--scene NAME]\n"
-                 "  play LEVEL [--throw ANGLE[@T]]... [--max-time S] [--trace FILE] [--json]\n"
+                 "  play LEVEL [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE] [--json]\n"
                  "  levels [--json]\n"
                  "  progress [--json]\n"
                  "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"

@@ -38,6 +38,7 @@ struct PlayOptions {
     std::string level;
     std::vector<PlannedThrow> throws;
     float maxTime = 30;
+    std::optional<int> budget;  // throws the first level grants, in place of its own
     std::string traceFile;
     bool json = false;
 };
@@ -66,6 +67,11 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto seconds = text ? parseNumber<float>(*text) : std::nullopt;
             if (!seconds || *seconds <= 0) return error = "--max-time needs seconds", std::nullopt;
             o.maxTime = *seconds;
+        } else if (args[i] == "--budget") {
+            const auto text = value();
+            const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
+            if (!throws || *throws < 1) return error = "--budget needs a number of throws", std::nullopt;
+            o.budget = *throws;
         } else if (args[i] == "--trace") {
             const auto text = value();
             if (!text) return error = "--trace needs a file", std::nullopt;
@@ -236,6 +242,7 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
     if (!world->scenes().loadSceneNow(level))
         return fail("level \"" + levelName +
                     "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back()));
+    if (options->budget) ScoreHandler::curNumberOfThrows = *options->budget;
     if (!options->traceFile.empty()) {
         auto& trace = world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
         if (!trace.ok()) return fail("cannot write " + options->traceFile);
