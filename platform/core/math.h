@@ -227,6 +227,12 @@ struct Bounds {
     constexpr Vec3 min() const { return center - extents; }
     constexpr Vec3 max() const { return center + extents; }
     constexpr Vec3 size() const { return extents * 2.0f; }
+    // One of the eight corners, 0..7: bits 0, 1 and 2 choose the upper side in x, y and z.
+    constexpr Vec3 corner(int i) const {
+        return {center.x + (i & 1 ? extents.x : -extents.x),
+                center.y + (i & 2 ? extents.y : -extents.y),
+                center.z + (i & 4 ? extents.z : -extents.z)};
+    }
     void encapsulate(Vec3 p);
     // Points on the faces are inside.
     bool contains(Vec3 p) const;

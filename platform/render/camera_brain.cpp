@@ -25,6 +25,12 @@ void CameraBrain::onEnable() {
     RenderSystem::of(world()).add(*this);
 }
 
+void CameraBrain::start() {
+    RenderSystem& system = RenderSystem::of(world());
+    system.trackVirtualCameras(0);
+    apply(0);
+}
+
 void CameraBrain::onDisable() {
     if (auto* system = world().module<RenderSystem>()) system->remove(*this);
 }

@@ -10,11 +10,12 @@ class VirtualCamera;
 
 // Puts its object (the main camera) where the live virtual camera is: the enabled one on an
 // active object with the highest priority, the most recently enabled among equals. Runs each
-// frame after the updates and animation, before visibility. When the live camera changes it
-// blends from the pose it showed to the new camera's over `blendTime` seconds of real time,
-// easing in and out (0 cuts at once). The first camera it ever shows is cut to. The field of view
-// follows too, when the object has a Camera. With no live virtual camera the pose is left alone.
-// A shake jiggles the shown pose sideways and up, fading out over its seconds of real time.
+// frame after the updates and animation, before visibility, and once when it starts. When the
+// live camera changes it blends from the pose it showed to the new camera's over `blendTime`
+// seconds of real time, easing in and out (0 cuts at once). The first camera it ever shows is
+// cut to. The field of view follows too, when the object has a Camera. With no live virtual
+// camera the pose is left alone. A shake jiggles the shown pose sideways and up, fading out over
+// its seconds of real time.
 class CameraBrain : public Component {
 public:
     float blendTime = 0.5f;
@@ -32,6 +33,9 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    // Shows the live camera's pose before the first frame, so that a touch in that frame aims
+    // through the pose that is drawn.
+    void start() override;
 
 private:
     friend class RenderSystem;

@@ -96,9 +96,13 @@ std::vector<Renderer*> RenderSystem::renderers() const {
 
 void RenderSystem::present() {
     const float dt = world_.time().unscaledDeltaTime;
-    for (VirtualCamera* camera : virtualCameras_) camera->track(dt);
+    trackVirtualCameras(dt);
     for (CameraBrain* brain : brains_) brain->apply(dt);
     updateVisibility();
+}
+
+void RenderSystem::trackVirtualCameras(float deltaTime) {
+    for (VirtualCamera* camera : virtualCameras_) camera->track(deltaTime);
 }
 
 void RenderSystem::updateVisibility() {

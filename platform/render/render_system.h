@@ -50,6 +50,7 @@ private:
     void remove(CameraBrain& brain);
     void track(Renderer& renderer);
 
+    void trackVirtualCameras(float deltaTime);
     void updateVisibility();
 
     World& world_;

@@ -1,8 +1,12 @@
 #include "platform/render/virtual_camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/input/screen.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 
 namespace platform {
@@ -13,7 +17,9 @@ void VirtualCamera::describe(Fields<VirtualCamera>& f) {
         .field("lookAt", &VirtualCamera::lookAt)
         .field("followOffset", &VirtualCamera::followOffset)
         .field("damping", &VirtualCamera::damping)
-        .field("fieldOfView", &VirtualCamera::fieldOfView);
+        .field("fieldOfView", &VirtualCamera::fieldOfView)
+        .field("frameLayers", &VirtualCamera::frameLayers)
+        .field("frameMargin", &VirtualCamera::frameMargin);
 }
 
 void VirtualCamera::onEnable() {
@@ -37,6 +43,30 @@ void VirtualCamera::track(float deltaTime) {
         if (normalize(toTarget) != Vec3::zero())
             object().setRotation(Quat::lookRotation(toTarget, Vec3::up()));
     }
+    if (frameLayers.value != 0) frameLayersInView();
+}
+
+void VirtualCamera::frameLayersInView() {
+    const Screen& display = screen();
+    if (display.width <= 0 || display.height <= 0) return;
+    const float aspect = static_cast<float>(display.width) / static_cast<float>(display.height);
+    const float free = 1 - clamp01(frameMargin);
+    const float tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f) * free;
+    const float tanX = tanY * aspect;
+    const Vec3 position = object().position();
+    const Quat toCamera = object().rotation().inverse();
+    // Moving back by d adds d to every depth: the least d that puts each corner of each box
+    // inside both the horizontal and the vertical edge of the view.
+    float back = -std::numeric_limits<float>::infinity();
+    for (const Renderer* renderer : RenderSystem::of(world()).renderers()) {
+        if (!frameLayers.contains(renderer->object().layer())) continue;
+        const Bounds box = renderer->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p = toCamera * (box.corner(corner) - position);
+            back = std::max({back, std::abs(p.x) / tanX - p.z, std::abs(p.y) / tanY - p.z});
+        }
+    }
+    if (std::isfinite(back)) object().setPosition(position - object().forward() * back);
 }
 
 }  // namespace platform

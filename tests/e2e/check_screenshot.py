@@ -5,8 +5,8 @@ Each shot NAME.png comes with NAME.json: the screen size and, for every renderer
 saw, its object's name, where the centre of its bounds lands on the screen (pixels, origin top
 left) and its material's colour. The checks:
 
-- aim.png: the floor's colour fills the lower half of the screen, and the dashed aim line shows
-  bright dashes around its projected centre.
+- aim.png: the floor's colour fills the near half of the floor, the arena's four walls show, and
+  the dashed aim line shows bright dashes around its projected centre.
 - flight.png: every shield shows its colour at its projected position, and one of them has left
   the hero's hand.
 
@@ -126,10 +126,15 @@ def check_aim(folder, checks):
     floor = objects(view, "Floor")
     checks.expect(len(floor) == 1, "the floor is in view")
     if floor:
-        lower = [(x, y) for y in range(height // 2, int(height * 0.8), 8)
-                 for x in range(width // 10, width * 9 // 10, 8)]
-        fraction = share(rows, lower, lambda p: near_colour(p, floor[0]["color"]))
-        checks.expect(fraction > 0.8, f"the floor's colour fills the lower screen ({fraction:.0%})")
+        fx, fy = floor[0]["screen"]
+        near_half = [(x, y) for y in range(int(fy), int(fy + height * 0.25), 8)
+                     for x in range(int(fx - width * 0.3), int(fx + width * 0.3), 8)]
+        fraction = share(rows, near_half, lambda p: near_colour(p, floor[0]["color"]))
+        checks.expect(fraction > 0.8, f"the floor's colour fills its near half ({fraction:.0%})")
+    for wall in ("Left Wall", "Right Wall", "Far Wall", "Near Wall"):
+        shown = objects(view, wall)
+        checks.expect(len(shown) == 1 and 0 <= shown[0]["screen"][0] < width
+                      and 0 <= shown[0]["screen"][1] < height, f"the arena's {wall.lower()} shows")
     line = objects(view, "AimLine")
     checks.expect(len(line) == 1, "the aim line is in view")
     if line:

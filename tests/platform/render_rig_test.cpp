@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
 
@@ -212,6 +215,52 @@ TEST_F(RenderRig, AWeakerShakeDoesNotCutAStrongOneShort) {
     brain.shake(0.05f, 2, 18);
     frames(0.5f);
     EXPECT_FALSE(brain.isShaking()) << "the strong shake ran its own time";
+}
+
+// The largest distance of a box corner from the centre of the main camera's view, in halves of
+// the view's width or height (1 is the edge).
+float farthestFromTheCentre(const Camera& camera, const Object& box) {
+    const Bounds b = box.getComponent<MeshRenderer>()->bounds();
+    float farthest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 v = camera.worldToViewportPoint(b.corner(corner));
+        farthest = std::max({farthest, std::abs(v.x * 2 - 1), std::abs(v.y * 2 - 1)});
+    }
+    return farthest;
+}
+
+TEST_F(RenderRig, AFramingCameraSlidesAlongItsAxisUntilItsLayersFillTheView) {
+    Object& left = world.createObject("Left");
+    Object& right = world.createObject("Right");
+    Object& elsewhere = world.createObject("Elsewhere");
+    for (Object* wall : {&left, &right, &elsewhere}) {
+        wall->addComponent<MeshFilter>().setShape({PrimitiveType::Box});
+        wall->addComponent<MeshRenderer>();
+        wall->setLocalScale({1, 1, 10});
+    }
+    left.setPosition({-5, 0, 0});
+    right.setPosition({5, 0, 0});
+    left.setLayer(6);
+    right.setLayer(6);
+    elsewhere.setPosition({40, 0, 40});  // on a layer it does not frame
+    ordinary.frameLayers.value = 1 << 6;
+    ordinary.frameMargin = 0.1f;
+    brain.blendTime = 0;
+    const Vec3 designed = ordinaryObject.position();
+    const Vec3 axis = ordinaryObject.forward();
+
+    for (const auto& [width, height] : {std::pair{540, 960}, {540, 1260}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        screen().resize(width, height);
+        world.frame(kFrame);
+        world.frame(kFrame);  // a framed pose stays put
+        EXPECT_NEAR(std::max(farthestFromTheCentre(camera, left),
+                             farthestFromTheCentre(camera, right)),
+                    0.9f, 1e-4f);
+        expectNear(cross(ordinaryObject.position() - designed, axis), {}, 1e-3f);
+        expectNear(ordinaryObject.forward(), axis);
+    }
+    screen().resize(540, 960);
 }
 
 }  // namespace
