@@ -254,6 +254,24 @@ TEST(SimRun, EveryMenuScreenReachesTheOthersAndBack) {
     EXPECT_EQ(out[8]["outcome"], "playing");
 }
 
+// The issue a player met: win, RETRY, win again, NEXT. The background load that RETRY replaced
+// must not hold the second win's NEXT back.
+TEST(SimRun, NextAfterARetryOfAWonLevelShowsTheFollowingLevel) {
+    const std::string window = kWindow;
+    const auto run = runSim("--content " + fixture("hud") + " run " +
+                            writeScript("retry-next", "wait 0.5\nthrow 10\nwait 4\nclick " +
+                                                          window + "/Restart Button\nwait 0.5\n"
+                                                          "state\nthrow 10\nwait 4\nclick " +
+                                                          window + "/Next Button\nwait 0.5\nstate\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 2u) << run.out;
+    EXPECT_EQ(out[0]["scene"], "Classic_Level_1_1");
+    EXPECT_EQ(out[0]["outcome"], "playing");
+    EXPECT_EQ(out[1]["scene"], "Classic_Level_1_2");
+    EXPECT_EQ(out[1]["outcome"], "playing");
+}
+
 TEST(SimRun, ActionsThatCannotBeCarriedOutExitWithTwo) {
     struct Case {
         const char* name;
