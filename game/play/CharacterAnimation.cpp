@@ -1,5 +1,9 @@
 #include "game/play/CharacterAnimation.h"
 
+#include <algorithm>
+
+#include "platform/physics/joint.h"
+
 using platform::Animator;
 
 CharacterAnimation::CharacterAnimation()
@@ -46,6 +50,26 @@ void CharacterAnimation::ActivateRagdoll() {
         if (i < _ragdollColliders.size())
             if (auto* collider = _ragdollColliders[i].get()) collider->setEnabled(true);
     }
+}
+
+void CharacterAnimation::KnockOver(platform::Vec3 direction) {
+    const platform::Vec3 along = platform::normalize({direction.x, 0, direction.z});
+    // The knees give way too: what stands higher also sinks, at a third of its toppling speed.
+    const platform::Vec3 fall = along - platform::Vec3::up() * (1.0f / 2);
+    const float feet = object().position().y;
+    for (const auto& bone : _ragdollRigidbodies)
+        if (auto* body = bone.get(); body && !body->isKinematic()) {
+            const float height = std::max(0.0f, body->worldCenterOfMass().y - feet);
+            body->setVelocity(body->velocity() + fall * (_knockOverRate * height));
+            // Knees and elbows fold: a hinged bone starts turning toward the middle of its range.
+            if (const auto* hinge = body->object().getComponent<platform::HingeJoint>();
+                hinge && hinge->useLimits()) {
+                const float middle = hinge->minLimit() + hinge->maxLimit();
+                const platform::Vec3 axis = body->object().rotation() * hinge->axis();
+                body->setAngularVelocity(body->angularVelocity() +
+                                         axis * (middle < 0 ? -2 : 2) * _knockOverRate);
+            }
+        }
 }
 
 void CharacterAnimation::SpawnShield() {
