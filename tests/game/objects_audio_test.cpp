@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "game/objects/AudioManager.h"
+#include "game/objects/SceneMusic.h"
 #include "game/objects/SurfaceHit.h"
+#include "game/play/GameManager.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collision.h"
@@ -180,5 +182,74 @@ INSTANTIATE_TEST_SUITE_P(
                     StrikeCase{"glass breaking", "Glass", "glass_break", "GlassBurst"},
                     StrikeCase{"a button pressed", "WallButton", "button", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.object); });
+
+// --- music
+
+class Music : public Sound {
+protected:
+    void SetUp() override {
+        Sound::SetUp();
+        GameManager::levelCompletedEvent = std::make_shared<Event<>>();
+        GameManager::gameOverEvent = std::make_shared<Event<>>();
+        music = world.createObject("Audio").addComponent<AudioManager>().musicSource.get();
+    }
+    void TearDown() override {
+        GameManager::levelCompletedEvent.reset();
+        GameManager::gameOverEvent.reset();
+    }
+    // A scene's music object, started by a frame.
+    SceneMusic& sceneMusic(std::shared_ptr<const AudioClip> loop) {
+        auto& scene = world.createObject("Music").addComponent<SceneMusic>();
+        scene._loop = std::move(loop);
+        scene._winJingle = win;
+        scene._loseSting = lose;
+        world.frame(0.1f);
+        return scene;
+    }
+
+    std::shared_ptr<const AudioClip> menu = clipOf(8), area = clipOf(8), win = clipOf(2),
+                                     lose = clipOf(2);
+    AudioSource* music = nullptr;
+};
+
+TEST_F(Music, ASceneLoopsItsMusicAndTheNextSceneGoesOnWithTheSameLoop) {
+    SceneMusic& first = sceneMusic(area);
+    EXPECT_EQ(music->clip(), area);
+    EXPECT_TRUE(music->loop());
+    EXPECT_TRUE(music->isPlaying());
+    for (int i = 0; i < 10; ++i) world.frame(0.1f);
+    const float played = music->time();
+    EXPECT_GT(played, 0.5f);
+
+    world.destroy(first.object());  // a retry, or the next level of the area
+    sceneMusic(area);
+    EXPECT_GE(music->time(), played) << "the loop is not started again";
+
+    sceneMusic(menu);
+    EXPECT_EQ(music->clip(), menu);
+    EXPECT_LT(music->time(), played);
+}
+
+TEST_F(Music, AWonLevelPlaysTheJingleOnceALostOneTheStingAndTheNextLevelItsLoop) {
+    sceneMusic(area);
+    GameManager::levelCompletedEvent->raise();
+    EXPECT_EQ(music->clip(), win);
+    EXPECT_FALSE(music->loop());
+    EXPECT_TRUE(music->isPlaying());
+    GameManager::gameOverEvent->raise();
+    EXPECT_EQ(music->clip(), lose);
+    sceneMusic(area);
+    EXPECT_EQ(music->clip(), area) << "after a jingle the loop starts over";
+    EXPECT_TRUE(music->loop());
+}
+
+TEST_F(Music, WithoutAnAudioManagerNothingPlays) {
+    world.destroy(music->object());
+    world.frame(0.1f);
+    ASSERT_FALSE(AudioManager::current);
+    sceneMusic(area);
+    GameManager::levelCompletedEvent->raise();
+    EXPECT_TRUE(world.findComponents<AudioSource>().empty());
+}
 
 }  // namespace
