@@ -67,7 +67,7 @@ void CharacterAnimation::KnockOver(platform::Vec3 direction) {
                 const float middle = hinge->minLimit() + hinge->maxLimit();
                 const platform::Vec3 axis = body->object().rotation() * hinge->axis();
                 body->setAngularVelocity(body->angularVelocity() +
-                                         axis * (middle < 0 ? -2 : 2) * _knockOverRate);
+                                         axis * (middle < 0 ? -_knockOverRate : _knockOverRate));
             }
         }
 }

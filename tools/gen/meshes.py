@@ -289,7 +289,8 @@ def shin():
 def hair():
     tufts = [((-0.1, 0.35, 0.06), (-0.16, 0.47, 0.1)), ((0.0, 0.38, 0.05), (0.02, 0.52, 0.1)),
              ((0.1, 0.35, 0.04), (0.17, 0.46, 0.08)), ((0.0, 0.35, -0.1), (0.0, 0.46, -0.2))]
-    return ([ellipsoid((0, HEAD_CENTRE + 0.06, -0.03), (0.2, 0.15, 0.19), 8, 4)] +
+    # Swept back from a fringe over the forehead, clear of the eyes.
+    return ([ellipsoid((0, HEAD_CENTRE + 0.08, -0.05), (0.2, 0.14, 0.18), 8, 4)] +
             [tube(a, b, 0.06, 0.0, 5) for a, b in tufts])
 
 
