@@ -12,9 +12,10 @@ seen from the front) and carry no normals, so the game shades them flat.
   four-sided) outlines in the xy plane, each filling most of a half-unit cell of the pane.
 - the characters' parts (hero and enemies): each bone's mesh has its origin at the joint it
   turns about (hip, knee, shoulder, elbow, waist, neck), so that the animation clips and the
-  ragdoll's joints turn the limb where a body bends. A face is made of separate meshes (eyes,
-  pupils, brows, mouth) for their own materials; a hero skin's headgear is made in the head's
-  frame. Shapes are convex pieces of 6 or 8 facets for the low-poly look.
+  ragdoll's joints turn the limb where a body bends. A face is the head's mesh (with the nose and
+  an enemy's ears), the whites of the eyes, and the dark parts (pupils, mouth, an enemy's brows);
+  a hero skin's headgear is made in the head's frame. Shapes are convex pieces of 6 or 8 facets
+  for the low-poly look.
 """
 
 from pathlib import Path
@@ -236,8 +237,8 @@ def eyes():
     return mirrored(lambda side: ellipsoid((side * 0.075, 0.25, 0.145), (0.055, 0.062, 0.04), 6, 4))
 
 
-def pupils(look_down=0.0):
-    return mirrored(lambda side: ellipsoid((side * 0.068, 0.245 - look_down, 0.18),
+def pupils():
+    return mirrored(lambda side: ellipsoid((side * 0.068, 0.245, 0.18),
                                            (0.028, 0.034, 0.016), 6, 3))
 
 
@@ -314,15 +315,14 @@ def crown():
     return [band] + points
 
 
+# Parts of one material share a mesh, so that a character costs few draws.
 CHARACTER_MESHES = {
-    "enemy_head": lambda: head((0.045, 0.05, 0.055)),
-    "enemy_ears": enemy_ears,
-    "enemy_brows": enemy_brows,
-    "enemy_mouth": lambda: mouth(-0.025),
+    "enemy_head": lambda: head((0.045, 0.05, 0.055)) + enemy_ears(),
+    "enemy_face": lambda: pupils() + enemy_brows() + mouth(-0.025),
     "enemy_torso": lambda: torso([(0, 0), (0.16, 0), (0.2, 0.2), (0.22, 0.38), (0.12, 0.5),
                                   (0, 0.5)], 0.7),
     "hero_head": lambda: head((0.03, 0.035, 0.035)),
-    "hero_mouth": lambda: mouth(0.025),
+    "hero_face": lambda: pupils() + mouth(0.025),
     "hero_torso": lambda: torso([(0, 0), (0.18, 0), (0.22, 0.17), (0.23, 0.32), (0.13, 0.45),
                                  (0, 0.45)], 0.8),
     "hero_hair": hair,
@@ -330,7 +330,6 @@ CHARACTER_MESHES = {
     "hero_pointed_hat": pointed_hat,
     "hero_crown": crown,
     "eyes": eyes,
-    "pupils": pupils,
     "pelvis": pelvis,
     "upper_arm": upper_arm,
     "forearm": forearm,
