@@ -14,7 +14,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particles.h"
 #include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "progress_fixture.h"
 
 using namespace platform;
 
@@ -250,6 +252,23 @@ TEST_F(Music, WithoutAnAudioManagerNothingPlays) {
     sceneMusic(area);
     GameManager::levelCompletedEvent->raise();
     EXPECT_TRUE(world.findComponents<AudioSource>().empty());
+}
+
+// The shipped scenes: the game starts in the first level to the first area's loop, and the menu
+// plays its own.
+TEST(ShippedMusic, TheFirstLevelPlaysItsAreasLoopAndTheMenuItsOwn) {
+    rebound_test::DataFolder data("shipped-music");
+    auto world = rebound_test::shippedWorld(data.path());
+    ASSERT_TRUE(world->scenes().loadSceneNow(0));
+    for (int i = 0; i < 30; ++i) world->frame(1.0f / 60);
+    ASSERT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");
+    const AudioSource* music = AudioManager::current->musicSource.get();
+    ASSERT_TRUE(music && music->clip());
+    EXPECT_EQ(music->clip()->name(), "area1");
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_TRUE(world->scenes().loadSceneNow(1));
+    world->frame(1.0f / 60);
+    EXPECT_EQ(music->clip()->name(), "menu");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
-#include "game/GameComponents.h"
 #include "game/objects/Enemy.h"
 #include "game/play/PlayerController.h"
+#include "game_fixture.h"
 #include "objects_fixture.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
@@ -132,12 +132,7 @@ protected:
     static constexpr float kHipHeight = 0.92f;
 
     void SetUp() override {
-        AppOptions options;
-        options.content = REBOUND_CONTENT_DIR;
-        options.dataDir = data.path();
-        options.registerComponents = registerGameComponents;
-        options.soundDevice = false;
-        world = createWorld(options);
+        world = rebound_test::shippedWorld(data.path());
         world->frame(0);
         ASSERT_TRUE(world->scenes().loadSceneNow(GetParam()));
         playFor(0.5f);  // walkers are under way, mid-stride

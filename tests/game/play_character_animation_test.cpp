@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/GameComponents.h"
 #include "game/play/CharacterAnimation.h"
+#include "game_fixture.h"
 #include "platform/anim/anim.h"
-#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/content.h"
@@ -105,12 +104,7 @@ class ShippedCharacter : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedCharacter, EveryPartTheClipsKeyIsInTheBody) {
     rebound_test::DataFolder data("shipped-character");
-    AppOptions options;
-    options.content = REBOUND_CONTENT_DIR;
-    options.dataDir = data.path();
-    options.registerComponents = registerGameComponents;
-    options.soundDevice = false;
-    auto world = createWorld(options);
+    auto world = rebound_test::shippedWorld(data.path());
     const auto from = world->content().findTemplate(GetParam());
     ASSERT_TRUE(from);
     log::Capture capture;
