@@ -122,9 +122,9 @@ TEST_F(Enemies, ALastDeathDuringSlowMotionAsksForNoSecondZoom) {
 // within a second of game time (slow motion included): hips, chest and head below the knees
 // of a standing body (an arm may rest higher, on the body's side), its head fallen the way the
 // shield flew
-// and its knees folding on the way down. The shield comes from where the hero stands, or, where
-// a wall stands closer than a body's length that way, from the side with the most floor. Hemmed
-// in by walls on every side (a bunker), it slumps against one: hips on the floor, head low.
+// and its knees and elbows folding on the way down. The shield comes from where the hero stands,
+// or, where a wall stands closer than a body's length that way, from the side with the most floor.
+// Hemmed in by walls on every side (a bunker), it slumps against one: hips on the floor, head low.
 class KnockedOut : public testing::TestWithParam<int> {
 protected:
     static constexpr float kKneeHeight = 0.47f;
@@ -165,10 +165,10 @@ protected:
         }
         return {best, room >= kBodyLength};
     }
-    // Degrees between the thigh and the shin (a standing leg is nearly straight).
-    static float kneeBend(const Object& shin) {
-        const Vec3 thigh = shin.parent()->rotation() * Vec3::up();
-        return std::acos(std::clamp(dot(thigh, shin.rotation() * Vec3::up()), -1.0f, 1.0f)) *
+    // Degrees between a limb's lower part and its upper part (the knee's or the elbow's bend).
+    static float bend(const Object& lower) {
+        const Vec3 upper = lower.parent()->rotation() * Vec3::up();
+        return std::acos(std::clamp(dot(upper, lower.rotation() * Vec3::up()), -1.0f, 1.0f)) *
                kRad2Deg;
     }
 
@@ -195,10 +195,13 @@ TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow
         touch.relativeVelocity = -toward * 12;
         enemy.onCollisionEnter(touch);
         ASSERT_TRUE(enemy._isDead);
-        float knees = 0;
+        float knees = 0, elbows = 0;
         playFor(1.0f, [&] {
             for (const char* shin : {"Model/Pelvis/Left Leg/Shin", "Model/Pelvis/Right Leg/Shin"})
-                knees = std::max(knees, kneeBend(*target->find(shin)));
+                knees = std::max(knees, bend(*target->find(shin)));
+            for (const char* forearm :
+                 {"Model/Pelvis/Chest/Left Arm/Forearm", "Model/Pelvis/Chest/Right Arm/Forearm"})
+                elbows = std::max(elbows, bend(*target->find(forearm)));
         });
         const std::string name = world->scenes().activeSceneName() + " " + target->name();
         if (roomToLie) {
@@ -214,6 +217,7 @@ TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow
         EXPECT_GT(dot(head.position() - headBefore, toward), 0.6f)
             << name << ": the head falls the way the shield flew";
         EXPECT_GT(knees, 40) << name << ": the legs fold at the knee";
+        EXPECT_GT(elbows, 60) << name << ": the arms fold at the elbow (35 degrees standing)";
     }
 }
 
