@@ -9,7 +9,6 @@
 #include "game/play/PlayerController.h"
 #include "game_fixture.h"
 #include "objects_fixture.h"
-#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/physics/queries.h"
 #include "platform/scene/scene_manager.h"
@@ -221,13 +220,9 @@ TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow
     }
 }
 
+// Every level scene of the build list (after the start-up scene and the menu).
 INSTANTIATE_TEST_SUITE_P(Levels, KnockedOut,
-                         testing::Range(2,
-                                        [] {
-                                            AppOptions options;
-                                            options.content = REBOUND_CONTENT_DIR;
-                                            return loadContent(options)->sceneCount();
-                                        }()),
+                         testing::Range(2, rebound_test::shippedContent()->sceneCount()),
                          [](const auto& info) {
                              return "BuildIndex" + std::to_string(info.param);
                          });
