@@ -132,6 +132,8 @@ protected:
 
     void SetUp() override {
         world = rebound_test::shippedWorld(data.path());
+        // The start-up scene brings the game manager, whose count makes the last death zoom.
+        ASSERT_TRUE(world->scenes().loadSceneNow(0));
         world->frame(0);
         ASSERT_TRUE(world->scenes().loadSceneNow(GetParam()));
         playFor(0.5f);  // walkers are under way, mid-stride
@@ -192,8 +194,10 @@ TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow
         Collision touch;
         touch.gameObject = touch.transform = &shield;
         touch.relativeVelocity = -toward * 12;
+        const bool last = GameManager::current && GameManager::current->EnemyCount() == 1;
         enemy.onCollisionEnter(touch);
         ASSERT_TRUE(enemy._isDead);
+        EXPECT_EQ(Zoom::isSlowMoActivated, last) << "the last one falls in slow motion";
         float knees = 0, elbows = 0;
         playFor(1.0f, [&] {
             for (const char* shin : {"Model/Pelvis/Left Leg/Shin", "Model/Pelvis/Right Leg/Shin"})
