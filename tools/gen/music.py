@@ -98,14 +98,17 @@ def tone(instrument, note, seconds, velocity=1.0):
         wobble = vibrato * math.sin(2 * math.pi * 5.5 * i / RATE) * min(1.0, i / (0.3 * RATE))
         phase += base * 2 ** (wobble / 12) / RATE
         sample = oscillator(shape, phase)
-        if instrument == "organ":  # a fifth and an octave above, as drawbars add them
+        if instrument == "organ":  # the octave and the twelfth above, as drawbars add them
             sample = 0.6 * sample + 0.25 * oscillator("sine", phase * 2) + \
                 0.15 * oscillator("sine", phase * 3)
         out.append(sample * env[i] * loudness * velocity)
     return low_pass(out, cutoff)
 
 
-def drum(kind, velocity=1.0, rng=random.Random(7)):
+NOISE = random.Random(7)  # the drums' noise, the same on every run
+
+
+def drum(kind, velocity=1.0):
     """A kick (a falling sine), a snare (noise on a short tone) or a hat (bright noise)."""
     if kind == "kick":
         count, out, phase = int(0.25 * RATE), [], 0.0
@@ -116,12 +119,12 @@ def drum(kind, velocity=1.0, rng=random.Random(7)):
         return out
     if kind == "snare":
         count = int(0.18 * RATE)
-        return [(rng.uniform(-1, 1) * 0.5 + 0.3 * math.sin(2 * math.pi * 190 * i / RATE)) *
+        return [(NOISE.uniform(-1, 1) * 0.5 + 0.3 * math.sin(2 * math.pi * 190 * i / RATE)) *
                 math.exp(-i / RATE * 22) * 0.45 * velocity for i in range(count)]
     if kind == "hat":
         count, out, last = int(0.05 * RATE), [], 0.0
         for i in range(count):
-            x = rng.uniform(-1, 1)
+            x = NOISE.uniform(-1, 1)
             out.append((x - last) * math.exp(-i / RATE * 70) * 0.12 * velocity)
             last = x
         return out
@@ -176,7 +179,7 @@ def chord(root, scale, step):
     return [degree(root, scale, step + k) for k in (0, 2, 4)]
 
 
-def melody(song, rng, instrument, root, scale, progression, rhythm, octave=12, velocity=1.0):
+def melody(song, rng, instrument, root, scale, progression, rhythm):
     """A tune that walks the scale near each bar's chord: `rhythm` lists the note lengths of a
     bar in beats (a negative length is a rest); chord tones fall on the strong beats."""
     step = progression[0] + 7
@@ -193,8 +196,8 @@ def melody(song, rng, instrument, root, scale, progression, rhythm, octave=12, v
             else:
                 step += rng.choice([-1, 1, 1, 2, -2])
                 step = max(chord_step + 3, min(chord_step + 12, step))
-            song.note(instrument, degree(root, scale, step) + octave - 12, beat, length,
-                      velocity * (1.0 if strong else 0.85))
+            song.note(instrument, degree(root, scale, step), beat, length,
+                      1.0 if strong else 0.85)
             beat += length
 
 
