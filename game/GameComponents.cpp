@@ -10,6 +10,7 @@
 #include "game/objects/Glass.h"
 #include "game/objects/InteractableObject.h"
 #include "game/objects/MovingWall.h"
+#include "game/objects/SceneMusic.h"
 #include "game/objects/SettingSwitch.h"
 #include "game/objects/SoundSettings.h"
 #include "game/objects/SurfaceHit.h"
@@ -47,6 +48,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
+    registry.add<SceneMusic>("SceneMusic");
     registry.add<LevelManager>("LevelManager");
     registry.add<CheckDataFolder>("CheckDataFolder");
     registry.add<Quarn::CoinManager>("CoinManager");

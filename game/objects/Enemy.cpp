@@ -155,7 +155,15 @@ void Enemy::onCollisionEnter(const platform::Collision& collision) {
     if (_isDead) return;
     const platform::Object* other =
         collision.transform ? collision.transform : collision.gameObject;
-    if (other && _hitLayers.contains(other->layer())) GetHit();
+    if (!other || !_hitLayers.contains(other->layer())) return;
+    // The striking body's motion toward the enemy, or else the way from it to the enemy.
+    const Vec3 motion = -collision.relativeVelocity;
+    const Vec3 away = object().position() - other->position();
+    blow_ = platform::normalize(sqrLength(Vec3{motion.x, 0, motion.z}) > 0.01f
+                                    ? Vec3{motion.x, 0, motion.z}
+                                    : Vec3{away.x, 0, away.z});
+    GetHit();
+    blow_ = Vec3::zero();
 }
 
 void Enemy::GetHit() {
@@ -166,7 +174,11 @@ void Enemy::GetHit() {
     SetLayer(object(), platform::layerFromMask(_deadEnemyLayer.value));
     if (_collider) _collider->setEnabled(false);
     if (_rigidBody) _rigidBody->setIsKinematic(true);
-    if (_animation) _animation->ActivateRagdoll();
+    if (_animation) {
+        _animation->ActivateRagdoll();
+        // Struck by no body (a blast, a falling crate): it falls back from where it looks.
+        _animation->KnockOver(blow_ != Vec3::zero() ? blow_ : -object().forward());
+    }
     _isDead = true;
     GameManager::EnemyIsDead();
     invoke("TurnOffCollide", _notCollideDelay, [this] { TurnOffCollide(); });

@@ -72,4 +72,7 @@ private:
     // Why the route cannot be patrolled, or empty when it can.
     std::string routeProblem() const;
     void reachNextWaypoint(std::size_t& target);
+
+    // Where the touch being handled pushes the enemy (horizontal), or zero outside a touch.
+    platform::Vec3 blow_;
 };

@@ -1,6 +1,23 @@
 #include "game/play/CharacterAnimation.h"
 
+#include <algorithm>
+
+#include "platform/physics/joint.h"
+
 using platform::Animator;
+
+namespace {
+
+// Knees and elbows fold: a bone on a limited hinge turns toward the middle of its range.
+platform::Vec3 foldAxis(const platform::Rigidbody& bone) {
+    const auto* hinge = bone.object().getComponent<platform::HingeJoint>();
+    if (!hinge || !hinge->useLimits()) return platform::Vec3::zero();
+    const float middle = hinge->minLimit() + hinge->maxLimit();
+    const platform::Vec3 axis = bone.object().rotation() * hinge->axis();
+    return middle < 0 ? -axis : middle > 0 ? axis : platform::Vec3::zero();
+}
+
+}  // namespace
 
 CharacterAnimation::CharacterAnimation()
     : spawnShieldEvent(std::make_shared<platform::Event<>>()),
@@ -46,6 +63,22 @@ void CharacterAnimation::ActivateRagdoll() {
         if (i < _ragdollColliders.size())
             if (auto* collider = _ragdollColliders[i].get()) collider->setEnabled(true);
     }
+}
+
+void CharacterAnimation::KnockOver(platform::Vec3 direction) {
+    if (_knockOverRate <= 0) return;
+    const platform::Vec3 along = platform::normalize({direction.x, 0, direction.z});
+    // The knees give way too: what stands higher also sinks, at half its toppling speed.
+    const platform::Vec3 fall = along - platform::Vec3::up() * 0.5f;
+    const float feet = object().position().y;
+    // The blow decides how the body starts to fall: whatever the bones' last animated moves gave
+    // them (more, the longer the frame) is replaced.
+    for (const auto& bone : _ragdollRigidbodies)
+        if (auto* body = bone.get(); body && !body->isKinematic()) {
+            const float height = std::max(0.0f, body->worldCenterOfMass().y - feet);
+            body->setVelocity(fall * (_knockOverRate * height));
+            body->setAngularVelocity(foldAxis(*body) * _knockOverRate);
+        }
 }
 
 void CharacterAnimation::SpawnShield() {

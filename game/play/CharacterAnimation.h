@@ -33,6 +33,9 @@ public:
     std::shared_ptr<platform::Event<>> throwEvent;
     std::vector<platform::Ref<platform::Rigidbody>> _ragdollRigidbodies;
     std::vector<platform::Ref<platform::Collider>> _ragdollColliders;
+    // How fast a knocked-over ragdoll starts to topple, in radians per second about its feet:
+    // a standing body left to itself balances on its legs for seconds before it falls.
+    float _knockOverRate = 0;
 
     CharacterAnimation();
 
@@ -45,6 +48,9 @@ public:
     void IsMove(bool value);
 
     void ActivateRagdoll();
+    // Sets the freed ragdoll toppling along `direction` (horizontal), each bone the faster the
+    // higher it is above the character's feet.
+    void KnockOver(platform::Vec3 direction);
     void SpawnShield();
     void Throw();
     void LeftTurn();
@@ -59,6 +65,7 @@ public:
         f.field("_parentTransform", &CharacterAnimation::_parentTransform)
             .field("_animator", &CharacterAnimation::_animator)
             .field("_ragdollRigidbodies", &CharacterAnimation::_ragdollRigidbodies)
-            .field("_ragdollColliders", &CharacterAnimation::_ragdollColliders);
+            .field("_ragdollColliders", &CharacterAnimation::_ragdollColliders)
+            .field("_knockOverRate", &CharacterAnimation::_knockOverRate);
     }
 };

@@ -7,6 +7,8 @@ left) and its material's colour. The checks:
 
 - aim.png: the floor's colour fills the near half of the floor, the arena's four walls show, and
   the dashed aim line shows bright dashes around its projected centre.
+- aim.png also: the characters are drawn, each part in its own colour where it is projected: the
+  hero's torso and headgear (the camera sees his back), each enemy's tunic and hips.
 - flight.png: every shield shows its colour at its projected position, and one of them has left
   the hero's hand.
 
@@ -135,12 +137,28 @@ def check_aim(folder, checks):
         shown = objects(view, wall)
         checks.expect(len(shown) == 1 and 0 <= shown[0]["screen"][0] < width
                       and 0 <= shown[0]["screen"][1] < height, f"the arena's {wall.lower()} shows")
+    check_characters(view, rows, width, height, checks)
     line = objects(view, "AimLine")
     checks.expect(len(line) == 1, "the aim line is in view")
     if line:
         x, y = line[0]["screen"]
         bright = share(rows, disc(x, y, 24, width, height), lambda p: min(p[:3]) > 225)
         checks.expect(bright > 0.03, f"the aim line's dashes show around it ({bright:.0%} bright)")
+
+
+# The parts of the characters that the check looks for, by object name, with the radius of the
+# sample around each one's projected centre (a smaller part, a smaller sample).
+CHARACTER_PARTS = [("Torso", 5), ("Headgear", 4), ("Chest", 4), ("Pelvis", 2)]
+
+
+def check_characters(view, rows, width, height, checks):
+    for name, radius in CHARACTER_PARTS:
+        for part in objects(view, name):
+            x, y = part["screen"]
+            fraction = share(rows, disc(x, y, radius, width, height),
+                             lambda p: near_colour(p, part["color"], 0.06))
+            checks.expect(fraction > 0.3,
+                          f"the {name} shows its colour at ({x:.0f}, {y:.0f}): {fraction:.0%}")
 
 
 def check_flight(folder, checks):

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,16 @@ inline std::shared_ptr<platform::Content> shippedContent() {
     options.content = REBOUND_CONTENT_DIR;
     options.registerComponents = registerGameComponents;
     return platform::loadContent(options);
+}
+
+// The game over its shipped content, headless and silent, with its data in `dataDir`.
+inline std::unique_ptr<platform::World> shippedWorld(const std::filesystem::path& dataDir) {
+    platform::AppOptions options;
+    options.content = REBOUND_CONTENT_DIR;
+    options.dataDir = dataDir;
+    options.registerComponents = registerGameComponents;
+    options.soundDevice = false;
+    return platform::createWorld(options);
 }
 
 // Runs frames of real duration `dt` until `seconds` of real time have passed.

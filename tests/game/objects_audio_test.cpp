@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "game/objects/AudioManager.h"
+#include "game/objects/SceneMusic.h"
 #include "game/objects/SurfaceHit.h"
+#include "game/play/GameManager.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collision.h"
@@ -12,7 +14,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particles.h"
 #include "platform/scene/content.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "progress_fixture.h"
 
 using namespace platform;
 
@@ -180,5 +184,91 @@ INSTANTIATE_TEST_SUITE_P(
                     StrikeCase{"glass breaking", "Glass", "glass_break", "GlassBurst"},
                     StrikeCase{"a button pressed", "WallButton", "button", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.object); });
+
+// --- music
+
+class Music : public Sound {
+protected:
+    void SetUp() override {
+        Sound::SetUp();
+        GameManager::levelCompletedEvent = std::make_shared<Event<>>();
+        GameManager::gameOverEvent = std::make_shared<Event<>>();
+        music = world.createObject("Audio").addComponent<AudioManager>().musicSource.get();
+    }
+    void TearDown() override {
+        GameManager::levelCompletedEvent.reset();
+        GameManager::gameOverEvent.reset();
+    }
+    // A scene's music object, started by a frame.
+    SceneMusic& sceneMusic(std::shared_ptr<const AudioClip> loop) {
+        auto& scene = world.createObject("Music").addComponent<SceneMusic>();
+        scene._loop = std::move(loop);
+        scene._winJingle = win;
+        scene._loseSting = lose;
+        world.frame(0.1f);
+        return scene;
+    }
+
+    std::shared_ptr<const AudioClip> menu = clipOf(8), area = clipOf(8), win = clipOf(2),
+                                     lose = clipOf(2);
+    AudioSource* music = nullptr;
+};
+
+TEST_F(Music, ASceneLoopsItsMusicAndTheNextSceneGoesOnWithTheSameLoop) {
+    SceneMusic& first = sceneMusic(area);
+    EXPECT_EQ(music->clip(), area);
+    EXPECT_TRUE(music->loop());
+    EXPECT_TRUE(music->isPlaying());
+    for (int i = 0; i < 10; ++i) world.frame(0.1f);
+    const float played = music->time();
+    EXPECT_GT(played, 0.5f);
+
+    world.destroy(first.object());  // a retry, or the next level of the area
+    sceneMusic(area);
+    EXPECT_GE(music->time(), played) << "the loop is not started again";
+
+    sceneMusic(menu);
+    EXPECT_EQ(music->clip(), menu);
+    EXPECT_LT(music->time(), played);
+}
+
+TEST_F(Music, AWonLevelPlaysTheJingleOnceALostOneTheStingAndTheNextLevelItsLoop) {
+    sceneMusic(area);
+    GameManager::levelCompletedEvent->raise();
+    EXPECT_EQ(music->clip(), win);
+    EXPECT_FALSE(music->loop());
+    EXPECT_TRUE(music->isPlaying());
+    GameManager::gameOverEvent->raise();
+    EXPECT_EQ(music->clip(), lose);
+    sceneMusic(area);
+    EXPECT_EQ(music->clip(), area) << "after a jingle the loop starts over";
+    EXPECT_TRUE(music->loop());
+}
+
+TEST_F(Music, WithoutAnAudioManagerNothingPlays) {
+    world.destroy(music->object());
+    world.frame(0.1f);
+    ASSERT_FALSE(AudioManager::current);
+    sceneMusic(area);
+    GameManager::levelCompletedEvent->raise();
+    EXPECT_TRUE(world.findComponents<AudioSource>().empty());
+}
+
+// The shipped scenes: the game starts in the first level to the first area's loop, and the menu
+// plays its own.
+TEST(ShippedMusic, TheFirstLevelPlaysItsAreasLoopAndTheMenuItsOwn) {
+    rebound_test::DataFolder data("shipped-music");
+    auto world = rebound_test::shippedWorld(data.path());
+    ASSERT_TRUE(world->scenes().loadSceneNow(0));
+    for (int i = 0; i < 30; ++i) world->frame(1.0f / 60);
+    ASSERT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");
+    const AudioSource* music = AudioManager::current->musicSource.get();
+    ASSERT_TRUE(music && music->clip());
+    EXPECT_EQ(music->clip()->name(), "area1");
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_TRUE(world->scenes().loadSceneNow(1));
+    world->frame(1.0f / 60);
+    EXPECT_EQ(music->clip()->name(), "menu");
+}
 
 }  // namespace

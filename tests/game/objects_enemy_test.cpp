@@ -1,11 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/objects/Enemy.h"
+#include "game/play/PlayerController.h"
+#include "game_fixture.h"
 #include "objects_fixture.h"
 #include "platform/core/log.h"
+#include "platform/physics/queries.h"
+#include "platform/scene/scene_manager.h"
+#include "progress_fixture.h"
 
 using namespace platform;
 using namespace rebound_test;
@@ -107,6 +114,122 @@ TEST_F(Enemies, ALastDeathDuringSlowMotionAsksForNoSecondZoom) {
     EXPECT_EQ(zoomedOn(), &elsewhere);
     EXPECT_EQ(closeCamera->priority, 0);
 }
+
+// --- knocked out in the shipped levels
+
+// Every level of the build list with its real enemies: each one, struck by a shield, is down
+// within a second of game time (slow motion included): hips, chest and head below the knees
+// of a standing body (an arm may rest higher, on the body's side), its head fallen the way the
+// shield flew
+// and its knees and elbows folding on the way down. The shield comes from where the hero stands,
+// or, where a wall stands closer than a body's length that way, from the side with the most floor.
+// Hemmed in by walls on every side (a bunker), it slumps against one: hips on the floor, head low.
+class KnockedOut : public testing::TestWithParam<int> {
+protected:
+    static constexpr float kKneeHeight = 0.47f;
+    static constexpr float kBodyLength = 2.0f;
+    static constexpr float kHipHeight = 0.92f;
+
+    void SetUp() override {
+        world = rebound_test::shippedWorld(data.path());
+        // The start-up scene brings the game manager, whose count makes the last death zoom.
+        ASSERT_TRUE(world->scenes().loadSceneNow(0));
+        world->frame(0);
+        ASSERT_TRUE(world->scenes().loadSceneNow(GetParam()));
+        playFor(0.5f);  // walkers are under way, mid-stride
+    }
+    void playFor(
+        float seconds, const std::function<void()>& eachFrame = [] {}) {
+        const double until = world->time().time + seconds;
+        while (world->time().time < until) {
+            world->frame(1.0f / 60);
+            eachFrame();
+        }
+    }
+    float roomToward(Vec3 from, Vec3 direction) {
+        RaycastHit hit;
+        const int walls = 1 << kObstacleLayer;
+        return physics::raycast(*world, {from + Vec3{0, 0.5f, 0}, direction}, hit, kBodyLength,
+                                walls)
+                   ? hit.distance
+                   : kBodyLength;
+    }
+    // The way to strike and whether the body has room to lie down that way.
+    std::pair<Vec3, bool> strikeDirection(const Object& enemy, const Object* hero) {
+        const Vec3 at = enemy.position();
+        const Vec3 from = hero ? hero->position() : at - Vec3{0, 0, 3};
+        Vec3 best = normalize(Vec3{at.x - from.x, 0, at.z - from.z});
+        float room = roomToward(at, best);
+        for (int step = 0; step < 8 && room < kBodyLength; ++step) {
+            const Vec3 d = Quat::euler(0, 45.0f * step, 0) * Vec3::forward();
+            if (const float r = roomToward(at, d); r > room) room = r, best = d;
+        }
+        return {best, room >= kBodyLength};
+    }
+    // Degrees between a limb's lower part and its upper part (the knee's or the elbow's bend).
+    static float bend(const Object& lower) {
+        const Vec3 upper = lower.parent()->rotation() * Vec3::up();
+        return std::acos(std::clamp(dot(upper, lower.rotation() * Vec3::up()), -1.0f, 1.0f)) *
+               kRad2Deg;
+    }
+
+    rebound_test::DataFolder data{"knocked-out"};
+    std::unique_ptr<World> world;
+};
+
+TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow) {
+    const Object* hero = nullptr;
+    for (const auto& root : world->activeScene().roots())
+        if (root->getComponent<PlayerController>()) hero = root.get();
+    const auto enemies = world->findAllWithTag("Enemy");
+    ASSERT_FALSE(enemies.empty()) << world->scenes().activeSceneName();
+    Object& shield = world->createObject("Shield");
+    shield.setLayer(kShieldLayer);
+    for (Object* target : enemies) {
+        Enemy& enemy = *target->getComponent<Enemy>();
+        const auto [toward, roomToLie] = strikeDirection(*target, hero);
+        shield.setPosition(target->position() - toward);
+        const Object& head = *target->find("Model/Pelvis/Chest/Head");
+        const Vec3 headBefore = head.position();
+        Collision touch;
+        touch.gameObject = touch.transform = &shield;
+        touch.relativeVelocity = -toward * 12;
+        const bool last = GameManager::current && GameManager::current->EnemyCount() == 1;
+        enemy.onCollisionEnter(touch);
+        ASSERT_TRUE(enemy._isDead);
+        EXPECT_EQ(Zoom::isSlowMoActivated, last) << "the last one falls in slow motion";
+        float knees = 0, elbows = 0;
+        playFor(1.0f, [&] {
+            for (const char* shin : {"Model/Pelvis/Left Leg/Shin", "Model/Pelvis/Right Leg/Shin"})
+                knees = std::max(knees, bend(*target->find(shin)));
+            for (const char* forearm :
+                 {"Model/Pelvis/Chest/Left Arm/Forearm", "Model/Pelvis/Chest/Right Arm/Forearm"})
+                elbows = std::max(elbows, bend(*target->find(forearm)));
+        });
+        const std::string name = world->scenes().activeSceneName() + " " + target->name();
+        if (roomToLie) {
+            for (const char* trunk :
+                 {"Model/Pelvis", "Model/Pelvis/Chest", "Model/Pelvis/Chest/Head"})
+                EXPECT_LT(target->find(trunk)->getComponent<Rigidbody>()->worldCenterOfMass().y,
+                          kKneeHeight)
+                    << name << ": " << trunk << " still stands";
+        } else {
+            EXPECT_LT(target->find("Model/Pelvis")->position().y, kKneeHeight) << name;
+            EXPECT_LT(head.position().y, kHipHeight) << name << ": slumped";
+        }
+        EXPECT_GT(dot(head.position() - headBefore, toward), 0.6f)
+            << name << ": the head falls the way the shield flew";
+        EXPECT_GT(knees, 40) << name << ": the legs fold at the knee";
+        EXPECT_GT(elbows, 60) << name << ": the arms fold at the elbow (35 degrees standing)";
+    }
+}
+
+// Every level scene of the build list (after the start-up scene and the menu).
+INSTANTIATE_TEST_SUITE_P(Levels, KnockedOut,
+                         testing::Range(2, rebound_test::shippedContent()->sceneCount()),
+                         [](const auto& info) {
+                             return "BuildIndex" + std::to_string(info.param);
+                         });
 
 // --- patrols
 

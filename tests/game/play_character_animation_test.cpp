@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/play/CharacterAnimation.h"
+#include "game_fixture.h"
 #include "platform/anim/anim.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "progress_fixture.h"
 
 using namespace platform;
 
@@ -94,5 +97,25 @@ TEST_F(Character, RootMotionMovesTheParentAndIsDroppedWithoutOne) {
     world.frame(1.0f / 60);  // the hero's clips carry no root motion
     EXPECT_EQ(root.position(), Vec3(1, 0, 1));
 }
+
+// The shipped characters: every part that a clip of their controller keys is a part of the body,
+// and every clip event has a handler, so a renamed bone cannot leave a limb standing still.
+class ShippedCharacter : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedCharacter, EveryPartTheClipsKeyIsInTheBody) {
+    rebound_test::DataFolder data("shipped-character");
+    auto world = rebound_test::shippedWorld(data.path());
+    const auto from = world->content().findTemplate(GetParam());
+    ASSERT_TRUE(from);
+    log::Capture capture;
+    world->instantiate(*from, Vec3::zero(), Quat::identity());
+    for (int i = 0; i < 120; ++i) world->frame(1.0f / 60);
+    EXPECT_FALSE(capture.contains("for the clips to key"))
+        << testing::PrintToString(capture.lines());
+    EXPECT_FALSE(capture.contains("handles the animation event"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ShippedCharacter, testing::Values("Hero", "Enemy"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -10,6 +10,12 @@ seen from the front) and carry no normals, so the game shades them flat.
   content/textures/shield.png from above, so a pattern shows the spin.
 - shard_1 to shard_3: broken bits of a glass pane, thin slabs with jagged (triangular or
   four-sided) outlines in the xy plane, each filling most of a half-unit cell of the pane.
+- the characters' parts (hero and enemies): each bone's mesh has its origin at the joint it
+  turns about (hip, knee, shoulder, elbow, waist, neck), so that the animation clips and the
+  ragdoll's joints turn the limb where a body bends. A face is the head's mesh (with the nose and
+  an enemy's ears), the whites of the eyes, and the dark parts (pupils, mouth, an enemy's brows);
+  a hero skin's headgear is made in the head's frame. Shapes are convex pieces of 6 or 8 facets
+  for the low-poly look.
 """
 
 from pathlib import Path
@@ -99,11 +105,246 @@ def shard(name, outline):
     return "\n".join(lines) + "\n"
 
 
+# --- character parts, built in the game's frame (x right, y up, z forward) from convex pieces
+
+
+def rotate_x(v, degrees):
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return (v[0], v[1] * c - v[2] * s, v[1] * s + v[2] * c)
+
+
+def normalised(v):
+    n = math.sqrt(dot(v, v))
+    return tuple(x / n for x in v)
+
+
+def tube(start, end, radius0, radius1, segments=6, squash=1.0):
+    """A tapered prism from `start` to `end` with capped ends (a cone when radius1 is 0);
+    `squash` scales its cross-section across the world's z."""
+    axis = normalised(sub(end, start))
+    helper = (0.0, 0.0, 1.0) if abs(axis[2]) < 0.9 else (1.0, 0.0, 0.0)
+    u = normalised(cross(axis, helper))
+    w = cross(axis, u)
+    rings = []
+    for centre, radius in ((start, radius0), (end, radius1)):
+        if radius == 0:
+            rings.append([centre])
+            continue
+        ring = []
+        for j in range(segments):
+            a = 2 * math.pi * (j + 0.5) / segments
+            p = tuple(c + radius * (math.cos(a) * uu + math.sin(a) * ww)
+                      for c, uu, ww in zip(centre, u, w))
+            ring.append((p[0], p[1], centre[2] + (p[2] - centre[2]) * squash))
+        rings.append(ring)
+    return loft(rings)
+
+
+def ellipsoid(centre, radii, segments=8, rings=5):
+    """A faceted ellipsoid: `rings` bands from pole to pole about the y axis."""
+    layers = []
+    for i in range(rings + 1):
+        t = math.pi * i / rings
+        y, r = -math.cos(t), math.sin(t)
+        if i in (0, rings):
+            layers.append([(centre[0], centre[1] + y * radii[1], centre[2])])
+            continue
+        layers.append([(centre[0] + r * radii[0] * math.cos(2 * math.pi * (j + 0.5) / segments),
+                        centre[1] + y * radii[1],
+                        centre[2] + r * radii[2] * math.sin(2 * math.pi * (j + 0.5) / segments))
+                       for j in range(segments)])
+    return loft(layers)
+
+
+def lathe(profile, segments=8, squash_x=1.0, squash_z=1.0, lean=0.0):
+    """A solid of revolution about y from a (radius, y) profile, pressed along x and z and
+    leaned about x by `lean` degrees."""
+    layers = []
+    for radius, y in profile:
+        if radius == 0:
+            layers.append([(0.0, y, 0.0)])
+            continue
+        layers.append([(radius * squash_x * math.cos(2 * math.pi * (j + 0.5) / segments), y,
+                        radius * squash_z * math.sin(2 * math.pi * (j + 0.5) / segments))
+                       for j in range(segments)])
+    return loft([[rotate_x(p, lean) for p in layer] for layer in layers])
+
+
+def box(centre, size):
+    hx, hy, hz = (s / 2 for s in size)
+    cx, cy, cz = centre
+    corners = [(cx + sx * hx, cy + sy * hy, cz + sz * hz)
+               for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+    quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    return corners, [list(q) for q in quads]
+
+
+def loft(layers):
+    """Joins rings of points (a ring of one point is a pole) into a closed convex piece."""
+    vertices, faces, index = [], [], []
+    for layer in layers:
+        index.append(list(range(len(vertices), len(vertices) + len(layer))))
+        vertices += layer
+    for cap in (index[0], index[-1]):
+        if len(cap) > 2:
+            faces.append(list(cap))
+    for lower, upper in zip(index, index[1:]):
+        n = max(len(lower), len(upper))
+        for j in range(n):
+            quad = [lower[j % len(lower)], lower[(j + 1) % len(lower)],
+                    upper[(j + 1) % len(upper)], upper[j % len(upper)]]
+            corners = [q for i, q in enumerate(quad) if q not in quad[:i]]
+            if len(corners) >= 3:
+                faces.append(corners)
+    return vertices, faces
+
+
+def write_pieces(title, pieces):
+    """An OBJ of convex pieces: z mirrored into the file's right-handed frame, each face turned
+    to wind counter-clockwise seen from outside its piece."""
+    lines = ["# %s, generated by tools/gen/meshes.py" % title]
+    faces, offset = [], 0
+    for vertices, piece_faces in pieces:
+        points = [(x, y, -z) for x, y, z in vertices]
+        centre = tuple(sum(c) / len(points) for c in zip(*points))
+        lines += ["v %.4f %.4f %.4f" % p for p in points]
+        for face in piece_faces:
+            ordered = facing_out([i + 1 for i in face], points, centre)
+            faces.append([i + offset for i in ordered])
+        offset += len(points)
+    lines += ["f " + " ".join(str(i) for i in face) for face in faces]
+    return "\n".join(lines) + "\n"
+
+
+def mirrored(fn):
+    """The piece `fn(side)` for the left (-1) and the right (+1) side."""
+    return [fn(side) for side in (-1, 1)]
+
+
+# Heads: the origin is the neck joint; the skull's centre sits HEAD_CENTRE above it.
+HEAD_CENTRE = 0.22
+HEAD_RADII = (0.19, 0.19, 0.18)
+
+
+def head(nose_radii):
+    return [tube((0, -0.02, 0), (0, 0.08, 0), 0.065, 0.065),
+            ellipsoid((0, HEAD_CENTRE, 0), HEAD_RADII, 8, 6),
+            ellipsoid((0, HEAD_CENTRE - 0.03, 0.17), nose_radii, 6, 3)]
+
+
+def eyes():
+    return mirrored(lambda side: ellipsoid((side * 0.075, 0.25, 0.145), (0.055, 0.062, 0.04), 6, 4))
+
+
+def pupils():
+    return mirrored(lambda side: ellipsoid((side * 0.068, 0.245, 0.18),
+                                           (0.028, 0.034, 0.016), 6, 3))
+
+
+def enemy_brows():
+    # Angry: the inner ends low, over the nose.
+    return mirrored(lambda side: tube((side * 0.03, 0.3, 0.17), (side * 0.13, 0.335, 0.15),
+                                      0.018, 0.018, 4))
+
+
+def enemy_ears():
+    return mirrored(lambda side: tube((side * 0.15, 0.24, -0.01), (side * 0.33, 0.33, -0.07),
+                                      0.06, 0.0, 6, 0.5))
+
+
+def mouth(corner_lift):
+    # Two strokes meeting under the nose: corners lifted for a smile, dropped for a scowl.
+    return mirrored(lambda side: tube((0, 0.115, 0.178), (side * 0.07, 0.115 + corner_lift, 0.16),
+                                      0.014, 0.014, 4))
+
+
+def pelvis():
+    return [lathe([(0, -0.1), (0.15, -0.1), (0.17, 0.0), (0.16, 0.1), (0, 0.1)], 8, 1.15, 0.75)]
+
+
+def torso(profile, squash_z):
+    return [lathe(profile, 8, 1.12, squash_z)]
+
+
+def upper_arm():
+    return [ellipsoid((0, 0, 0), (0.075, 0.075, 0.075), 6, 4),
+            tube((0, 0, 0), (0, -0.3, 0), 0.064, 0.054)]
+
+
+def forearm():
+    return [tube((0, 0.02, 0), (0, -0.24, 0), 0.055, 0.045),
+            ellipsoid((0, -0.29, 0.005), (0.058, 0.07, 0.05), 6, 4)]
+
+
+def thigh():
+    return [tube((0, 0.02, 0), (0, -0.4, 0), 0.088, 0.07)]
+
+
+def shin():
+    return [tube((0, 0.02, 0), (0, -0.38, 0), 0.07, 0.056),
+            box((0, -0.42, 0.045), (0.12, 0.08, 0.25))]
+
+
+# Headgear of the hero skins, in the head's frame.
+def hair():
+    tufts = [((-0.1, 0.35, 0.06), (-0.16, 0.47, 0.1)), ((0.0, 0.38, 0.05), (0.02, 0.52, 0.1)),
+             ((0.1, 0.35, 0.04), (0.17, 0.46, 0.08)), ((0.0, 0.35, -0.1), (0.0, 0.46, -0.2))]
+    # Swept back from a fringe over the forehead, clear of the eyes.
+    return ([ellipsoid((0, HEAD_CENTRE + 0.08, -0.05), (0.2, 0.14, 0.18), 8, 4)] +
+            [tube(a, b, 0.06, 0.0, 5) for a, b in tufts])
+
+
+def helmet():
+    dome = lathe([(0.205, 0.2), (0.205, 0.3), (0.16, 0.38), (0.08, 0.42), (0, 0.43)], 8)
+    return [dome, box((0, 0.26, 0.19), (0.04, 0.16, 0.04)),
+            tube((0, 0.36, -0.12), (0, 0.5, -0.22), 0.035, 0.0, 4)]
+
+
+def pointed_hat():
+    brim = lathe([(0, 0.31), (0.26, 0.31), (0.26, 0.34), (0, 0.34)], 8, 1.0, 1.0, -8)
+    cone = tube((0, 0.32, 0), (0, 0.66, -0.2), 0.17, 0.0, 8)
+    return [brim, cone, ellipsoid((0, 0.66, -0.2), (0.04, 0.04, 0.04), 6, 3)]
+
+
+def crown():
+    band = lathe([(0.17, 0.33), (0.18, 0.33), (0.18, 0.41), (0.17, 0.41)], 8)
+    points = [tube((0.17 * math.sin(a), 0.4, 0.17 * math.cos(a)),
+                   (0.19 * math.sin(a), 0.5, 0.19 * math.cos(a)), 0.035, 0.0, 4)
+              for a in (2 * math.pi * k / 5 for k in range(5))]
+    return [band] + points
+
+
+# Parts of one material share a mesh, so that a character costs few draws.
+CHARACTER_MESHES = {
+    "enemy_head": lambda: head((0.045, 0.05, 0.055)) + enemy_ears(),
+    "enemy_face": lambda: pupils() + enemy_brows() + mouth(-0.025),
+    "enemy_torso": lambda: torso([(0, 0), (0.16, 0), (0.2, 0.2), (0.22, 0.38), (0.12, 0.5),
+                                  (0, 0.5)], 0.7),
+    "hero_head": lambda: head((0.03, 0.035, 0.035)),
+    "hero_face": lambda: pupils() + mouth(0.025),
+    "hero_torso": lambda: torso([(0, 0), (0.18, 0), (0.22, 0.17), (0.23, 0.32), (0.13, 0.45),
+                                 (0, 0.45)], 0.8),
+    "hero_hair": hair,
+    "hero_helmet": helmet,
+    "hero_pointed_hat": pointed_hat,
+    "hero_crown": crown,
+    "eyes": eyes,
+    "pelvis": pelvis,
+    "upper_arm": upper_arm,
+    "forearm": forearm,
+    "thigh": thigh,
+    "shin": shin,
+}
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     (OUT / "shield.obj").write_text(shield())
     for name, outline in SHARDS.items():
         (OUT / f"{name}.obj").write_text(shard(name, outline))
+    for name, pieces in CHARACTER_MESHES.items():
+        (OUT / (name + ".obj")).write_text(write_pieces(name.replace("_", " "), pieces()))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,25 @@
+#include "game/objects/SceneMusic.h"
+
+#include "game/objects/AudioManager.h"
+#include "game/play/GameManager.h"
+
+void SceneMusic::onEnable() {
+    if (GameManager::levelCompletedEvent)
+        listen(*GameManager::levelCompletedEvent, [this] { play(_winJingle, false); });
+    if (GameManager::gameOverEvent)
+        listen(*GameManager::gameOverEvent, [this] { play(_loseSting, false); });
+}
+
+void SceneMusic::start() {
+    play(_loop, true);
+}
+
+void SceneMusic::play(const std::shared_ptr<const platform::AudioClip>& clip, bool loop) {
+    AudioManager* manager = AudioManager::current.get();
+    platform::AudioSource* source = manager ? manager->musicSource.get() : nullptr;
+    if (!clip || !source) return;
+    if (source->clip() == clip && source->isPlaying()) return;
+    source->setClip(clip);
+    source->setLoop(loop);
+    source->play();
+}
