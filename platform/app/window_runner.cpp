@@ -11,15 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/app/view_description.h"
 #include "platform/app/window_sdl.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
-#include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
@@ -58,33 +56,6 @@ double peakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-// What the main camera shows, for checking a screenshot: every visible renderer's object, where
-// its bounds' centre lands on the screen (pixels, origin top-left) and its material's colour.
-Json describeView(World& world, int height) {
-    Json objects = Json::array();
-    const Camera* camera = Camera::main(world);
-    auto* system = world.module<RenderSystem>();
-    if (!camera || !system) return objects;
-    for (const Renderer* r : system->renderers()) {
-        if (!r->isVisible()) continue;
-        const Vec3 p = camera->worldToScreenPoint(r->bounds().center);
-        if (p.z <= 0) continue;
-        const Color c = r->drawnMaterial().color();
-        objects.push_back({{"name", r->object().name()},
-                           {"screen", {p.x, static_cast<float>(height) - p.y}},
-                           {"depth", p.z},
-                           {"color", {c.r, c.g, c.b, c.a}}});
-    }
-    return objects;
 }
 
 std::string trimmed(const std::string& line) {
@@ -163,17 +134,6 @@ std::vector<ScriptStep> RunScript::take(double elapsed) {
     return due;
 }
 
-std::string RunStats::json() const {
-    const auto round2 = [](double v) { return std::round(v * 100) / 100; };
-    return Json{{"frames", frames},
-                {"fps", round2(fps)},
-                {"cpu_ms_median", round2(cpuMsMedian)},
-                {"cpu_ms_p99", round2(cpuMsP99)},
-                {"first_frame_ms", round2(firstFrameMs)},
-                {"peak_rss_mb", round2(peakRssMb)}}
-        .dump();
-}
-
 WindowRunner::WindowRunner(World& world, Window& window, GlRenderer& renderer)
     : world_(world), window_(window), renderer_(renderer) {}
 
@@ -209,13 +169,7 @@ void WindowRunner::saveShot(const std::string& path, int width, int height) {
     std::filesystem::path view(path);
     view.replace_extension(".json");
     std::ofstream out(view);
-    out << Json{{"width", width},
-                {"height", height},
-                {"frame", world_.time().frameCount},
-                {"time", world_.time().time},
-                {"objects", describeView(world_, height)}}
-               .dump(1)
-        << "\n";
+    out << describeView(world_, width, height).dump(1) << "\n";
 }
 
 RunStats WindowRunner::run() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/run_stats.h"
 #include "platform/input/input_sdl.h"
 #include "platform/input/key.h"
 
@@ -49,18 +50,6 @@ public:
 private:
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
-};
-
-// What a run measured, printed as one JSON line when it ends.
-struct RunStats {
-    int frames = 0;
-    double fps = 0;
-    double cpuMsMedian = 0;  // the game's frame and working out what to draw; no GL calls
-    double cpuMsP99 = 0;
-    double firstFrameMs = 0;  // from the process's start to the first frame on screen
-    double peakRssMb = 0;
-
-    std::string json() const;
 };
 
 // The windowed frame loop: window events and script input, one world frame of the real time

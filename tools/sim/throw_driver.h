@@ -7,15 +7,13 @@
 #include "platform/app/headless_runner.h"
 #include "platform/core/math.h"
 #include "platform/scene/world.h"
+#include "tools/sim/aim_point.h"
 
 class PlayerController;
 
 namespace sim {
 
 inline constexpr float kFrame = 1.0f / 60;
-
-// The heading of a direction on the floor, in degrees: 0 along +z, 90 along +x.
-float floorAngle(platform::Vec3 direction);
 
 // Makes throws through the real input path: each is a press, a frame of drag and a release at a
 // screen point whose camera ray makes the hero aim the asked way.
@@ -44,8 +42,6 @@ public:
     static bool readyToThrow(const PlayerController& hero);
 
 private:
-    std::optional<platform::Vec2> aimPixel(const PlayerController& hero, float angle);
-
     platform::World& world_;
     platform::HeadlessRunner& runner_;
     std::shared_ptr<int> token_ = std::make_shared<int>();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What a run measured, printed as one JSON line when it ends.
+struct RunStats {
+    int frames = 0;
+    double fps = 0;
+    double cpuMsMedian = 0;  // the game's frame and working out what to draw; no GL calls
+    double cpuMsP99 = 0;
+    double firstFrameMs = 0;  // from the process's start to the first frame on screen
+    double peakRssMb = 0;
+
+    std::string json() const;
+};
+
+// The value below which a share `p` (0..1) of the values lie; 0 for none.
+double percentile(std::vector<double> values, double p);
+
+}  // namespace platform
