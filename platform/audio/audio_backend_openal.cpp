@@ -2,7 +2,6 @@
 // OpenAL Soft loopback device, which mixes only when render() asks, so it needs no sound card.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,7 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/openal_ext.h"
 #include "platform/core/log.h"
 
 namespace platform {

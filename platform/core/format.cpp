@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <type_traits>
 
 #include "platform/core/log.h"
 
@@ -85,6 +87,8 @@ Decimal fromScientific(std::string_view text) {
     return d;
 }
 
+#if defined(__cpp_lib_to_chars)
+
 // Shortest digits that read back as the same value.
 template <class T>
 Decimal shortestDigits(T v) {
@@ -100,6 +104,31 @@ Decimal significantDigits(double v, int count) {
         std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, count - 1);
     return fromScientific({buf, r.ptr});
 }
+
+#else
+
+// A standard library without floating-point to_chars (the WebAssembly build's): printf's digits
+// are the exact binary value correctly rounded too, and the fewest of them that read back as the
+// value are the shortest form.
+Decimal significantDigits(double v, int count) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", count - 1, v);
+    return fromScientific(buf);
+}
+
+template <class T>
+Decimal shortestDigits(T v) {
+    char buf[64];
+    for (int decimals = 0; decimals < 17; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*e", decimals, static_cast<double>(v));
+        const T back =
+            std::is_same_v<T, float> ? std::strtof(buf, nullptr) : std::strtod(buf, nullptr);
+        if (back == v) break;
+    }
+    return fromScientific(buf);
+}
+
+#endif
 
 Decimal integerDigits(long long v) {
     Decimal d;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace platform {
 

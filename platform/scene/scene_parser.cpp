@@ -188,7 +188,8 @@ void SceneParser::mergeComponents(ObjectDesc& desc, const Json& list, const std:
                 error(path, typeName + "." + key + ": unknown field");
                 continue;
             }
-            std::erase_if(target->fields, [&](const FieldDesc& f) { return f.name == key; });
+            std::erase_if(target->fields,
+                          [&name = key](const FieldDesc& f) { return f.name == name; });
             target->fields.push_back({key, value, levelsUp});
         }
     }

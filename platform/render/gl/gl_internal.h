@@ -2,7 +2,12 @@
 
 // Shared by the GL backend's files only: the one place (with them) that sees GL.
 
+// WebGL 2 is OpenGL ES 3.0: the browser build links the ES 3 entry points directly.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <filesystem>
 #include <functional>
