@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds with warnings as errors and runs every test, plays a scripted throw
 # in a real window under Xvfb and checks its screenshots, then runs the tests again under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers; last, builds the web page and plays it in headless
+# Chromium as a phone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -21,3 +22,6 @@ for preset in ci asan; do
     ./tests/e2e/run.sh build/ci/tools/rebound
   fi
 done
+
+echo "== web: build, then the page in headless Chromium as a phone"
+./tests/web/run.sh

@@ -13,4 +13,6 @@ std::optional<std::filesystem::path> systemPrefPath() {
     return path;
 }
 
+void persistDataFolder() {}
+
 }  // namespace platform::storage

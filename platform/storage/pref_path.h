@@ -9,4 +9,8 @@ namespace platform::storage {
 // creates the folder); nullopt when it cannot give one.
 std::optional<std::filesystem::path> systemPrefPath();
 
+// Called after a file in the data folder was replaced or removed. A desktop's files are on its
+// disk already; the browser copies its folder into the page's persistent storage.
+void persistDataFolder();
+
 }  // namespace platform::storage

@@ -134,13 +134,16 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
         return failWrite(file, temporary, "rename");
     }
     syncDirectory(file.parent_path());
+    persistDataFolder();
     return true;
 }
 
 bool deleteFile(const fs::path& file) {
     if (!fileExists(file)) return false;
     std::error_code error;
-    return fs::remove(file, error);
+    if (!fs::remove(file, error)) return false;
+    persistDataFolder();
+    return true;
 }
 
 }  // namespace platform::storage

@@ -30,7 +30,9 @@ left) and its material's colour. The checks:
 The UI's places are in its reference units (1080 x 1920, scaled by the geometric mean of the
 window's ratios to them, as the canvases do), so the checks hold at any window size.
 
-Usage: check_screenshot.py DIR. Prints one line per check and a summary; exits 1 on a failure.
+Usage: check_screenshot.py DIR [CHECK...], CHECK one of the names in CHECKS (aim, flight,
+completed, shop, explosion, glass, pause, pause_tall, levels, levels_tall, completed_tall; all
+when none is named). Prints one line per check and a summary; exits 1 on a failure.
 """
 
 import json
@@ -42,7 +44,7 @@ from pathlib import Path
 
 
 def read_png(path):
-    """An 8-bit RGBA PNG as (width, height, rows of (r, g, b, a) tuples)."""
+    """An 8-bit RGBA or RGB PNG as (width, height, rows of (r, g, b[, a]) tuples)."""
     data = Path(path).read_bytes()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path}: not a PNG")
@@ -52,21 +54,22 @@ def read_png(path):
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour != 6:
-                raise ValueError(f"{path}: expected 8-bit RGBA")
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(f"{path}: expected 8-bit RGBA or RGB")
+            channels = 4 if colour == 6 else 3
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 4
+    stride = width * channels
     rows, previous = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
-            left = line[i - 4] if i >= 4 else 0
+            left = line[i - channels] if i >= channels else 0
             up = previous[i]
-            corner = previous[i - 4] if i >= 4 else 0
+            corner = previous[i - channels] if i >= channels else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 0xFF
             elif kind == 2:
@@ -78,7 +81,7 @@ def read_png(path):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
                 line[i] = (line[i] + pred) & 0xFF
-        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        rows.append([tuple(line[x * channels:x * channels + channels]) for x in range(width)])
         previous = line
     return width, height, rows
 
@@ -312,16 +315,20 @@ def check_completed_tall(folder, checks):
     ], checks)
 
 
+CHECKS = {"aim": check_aim, "flight": check_flight, "completed": check_completed,
+          "shop": check_shop, "explosion": check_explosion, "glass": check_glass,
+          "pause": check_pause("pause.png"), "pause_tall": check_pause("pause_tall.png"),
+          "levels": check_levels("levels.png"), "levels_tall": check_levels("levels_tall.png"),
+          "completed_tall": check_completed_tall}
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2 or any(name not in CHECKS for name in sys.argv[2:]):
         print(__doc__)
         return 2
     folder = Path(sys.argv[1])
     checks = Checks()
-    for check in (check_aim, check_flight, check_completed, check_shop, check_explosion,
-                  check_glass, check_pause("pause.png"), check_pause("pause_tall.png"),
-                  check_levels("levels.png"), check_levels("levels_tall.png"),
-                  check_completed_tall):
+    for check in (CHECKS[name] for name in sys.argv[2:] or CHECKS):
         try:
             check(folder, checks)
         except (OSError, ValueError, KeyError) as error:

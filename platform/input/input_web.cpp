@@ -1,0 +1,123 @@
+#include "platform/input/input_web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <optional>
+#include <string_view>
+
+#include "platform/app/web_canvas.h"
+#include "platform/input/input.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// CSS pixels from the canvas's top-left to drawing-buffer pixels from its bottom-left.
+Vec2 pixelOf(const WebCanvas& canvas, double x, double y) {
+    const float ratio = canvas.pixelRatio();
+    return {static_cast<float>(x) * ratio,
+            static_cast<float>(canvas.height()) - static_cast<float>(y) * ratio};
+}
+
+// The browser's key names ("a", "F1", " ", "ArrowLeft", "Escape") as the game's keys.
+std::optional<Key> keyOf(std::string_view name) {
+    if (name == " ") return Key::Space;
+    if (name.starts_with("Arrow")) name.remove_prefix(5);
+    return keyFromName(name);
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto& self = *static_cast<WebInput*>(user);
+    const PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerEvent::Kind::Down
+                                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerEvent::Kind::Move
+                                    : type == EMSCRIPTEN_EVENT_TOUCHEND
+                                        ? PointerEvent::Kind::Up
+                                        : PointerEvent::Kind::Cancel;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        PointerEvent p;
+        p.device = PointerEvent::Device::Touch;
+        p.kind = kind;
+        p.id = t.identifier;
+        p.position = pixelOf(self.canvas(), t.targetX, t.targetY);
+        self.pointer(p);
+    }
+    return EM_TRUE;  // no scrolling or zooming, and no mouse events made from the touch
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto& self = *static_cast<WebInput*>(user);
+    PointerEvent p;
+    p.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerEvent::Kind::Down
+             : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerEvent::Kind::Up
+                                                : PointerEvent::Kind::Move;
+    p.id = e->button;  // 0 left, 1 middle, 2 right in the browser
+    if (p.id == 1 || p.id == 2) p.id = 3 - p.id;
+    if (p.id > 2) return EM_FALSE;
+    p.position = pixelOf(self.canvas(), e->targetX, e->targetY);
+    self.pointer(p);
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    auto& self = *static_cast<WebInput*>(user);
+    if (e->repeat) return EM_FALSE;
+    const std::string_view name(e->key);
+    if (name == "`") {
+        self.toggleDevelopmentView();
+        return EM_TRUE;
+    }
+    const auto key = keyOf(name);
+    if (!key) return EM_FALSE;  // the browser keeps its own keys
+    self.key(*key);
+    return EM_TRUE;
+}
+
+void listen(WebInput* self) {
+    emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
+    emscripten_set_touchend_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
+    emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, self ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(kCanvas, self, EM_TRUE, self ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(kCanvas, self, EM_TRUE, self ? onMouse : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE,
+                                    self ? onKey : nullptr);
+}
+
+}  // namespace
+
+WebInput::WebInput(const WebCanvas& canvas) : canvas_(canvas) {
+    listen(this);
+}
+
+WebInput::~WebInput() {
+    listen(nullptr);
+}
+
+WebInput::Frame WebInput::feed(Input& input) {
+    input.beginFrame();
+    input.setTouchSupported(EM_ASM_INT({ return navigator.maxTouchPoints > 0; }) != 0);
+    for (const PointerEvent& p : pointers_) feed_.apply(p, input);
+    for (const Key key : keys_) input.pressKey(key);
+    const Frame frame{toggle_};
+    clearHeld();
+    return frame;
+}
+
+void WebInput::drop() {
+    feed_ = PointerFeed();
+    clearHeld();
+}
+
+void WebInput::clearHeld() {
+    pointers_.clear();
+    keys_.clear();
+    toggle_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/input/key.h"
+#include "platform/input/pointer_feed.h"
+
+namespace platform {
+
+class Input;
+class WebCanvas;
+
+// The page's touches (several fingers; the first one down is touch 0), mouse and keys. The
+// browser hands them over between animation frames; they are held until the next frame opens,
+// so each belongs to the frame that follows it. Touches are kept from the page: no scrolling,
+// zooming or mouse events made from them.
+class WebInput {
+public:
+    explicit WebInput(const WebCanvas& canvas);
+    ~WebInput();
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    struct Frame {
+        bool toggleDevelopmentView = false;  // the backquote key went down
+    };
+    // Opens the next input frame and feeds it what came since the last one.
+    Frame feed(Input& input);
+    // Forgets what was held and the fingers that were down (the page was hidden).
+    void drop();
+
+    // --- called by the page's event handlers
+    void pointer(PointerEvent event) { pointers_.push_back(event); }
+    void key(Key key) { keys_.push_back(key); }
+    void toggleDevelopmentView() { toggle_ = true; }
+    const WebCanvas& canvas() const { return canvas_; }
+
+private:
+    void clearHeld();
+
+    const WebCanvas& canvas_;
+    PointerFeed feed_;
+    std::vector<PointerEvent> pointers_;
+    std::vector<Key> keys_;
+    bool toggle_ = false;
+};
+
+}  // namespace platform
