@@ -112,14 +112,34 @@ async function throwAt(page, client, angle, shots) {
   }
 }
 
+const graphics = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+
+// Without WebGL 2 the page says so plainly and the game does not start.
+async function withoutWebGl2(url) {
+  const browser = await chromium.launch({ executablePath: browserPath,
+                                          args: graphics.concat('--disable-webgl2') });
+  try {
+    const page = await browser.newPage(phone);
+    const said = [];
+    page.on('console', (m) => said.push(m.text()));
+    await page.goto(url);
+    const message = await page.locator('#message').textContent();
+    expect(await page.locator('#failure').isVisible() && /WebGL 2/.test(message),
+           `without WebGL 2 the page says: "${message}"`);
+    await waitFor(page, 'the script loaded', () => gameReady(page));
+    await page.waitForTimeout(500);
+    expect(await page.locator('#failure').isVisible() && !said.some((t) => /drawing with/.test(t)),
+           'without WebGL 2 the game does not start');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
+  const browser = await chromium.launch({ executablePath: browserPath, args: graphics });
   const errors = [];
   try {
     const context = await browser.newContext(phone);
@@ -136,7 +156,14 @@ async function main() {
     expect(view.width === 1170 && view.height === 2532,
            `the canvas fills the phone's pixels (${view.width} x ${view.height})`);
 
+    // A phone's browser holds sound until the first touch (headless Chromium does not, so the
+    // test holds it): the touch starts it.
+    const sound = () => page.evaluate(() => Module.soundContexts.map((c) => c.state).join(' '));
+    await page.evaluate(() => Promise.all(Module.soundContexts.map((c) => c.suspend())));
+    const soundBefore = await sound();
     await throwAt(page, client, winningAngle, true);
+    expect(soundBefore === 'suspended' && await sound() === 'running',
+           `sound starts with the first touch (${soundBefore} before, ${await sound()} after)`);
     const won = await waitFor(page, 'the level won', async () => {
       const state = await hook(page, 'rebound_state');
       return state.enemies_left === 0 && state;
@@ -186,6 +213,7 @@ async function main() {
       console.log(`busiest level: ${JSON.stringify(busiest)}`);
     }
     await context.close();
+    await withoutWebGl2(url);
   } finally {
     await browser.close();
     server.close();
