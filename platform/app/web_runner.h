@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "platform/app/run_stats.h"
 
@@ -55,7 +55,7 @@ private:
     struct Sample {
         double atMs, cpuMs;
     };
-    std::vector<Sample> samples_;  // the latest frames'
+    std::deque<Sample> samples_;  // the latest frames'
     std::function<void(World&)> onFirstFrame_;
 };
 

@@ -1,6 +1,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <vector>
+
 #include "platform/app/web_canvas.h"
 #include "platform/app/web_runner.h"
 #include "platform/input/input.h"
@@ -75,7 +77,6 @@ void WebRunner::setFrozen(bool frozen) {
 
 void WebRunner::frame(double nowMs) {
     if (hidden_ || frozen_) return;
-    const double startMs = emscripten_get_now();
     const WebInput::Frame events = input_.feed(world_.input());
     if (events.toggleDevelopmentView || world_.input().keyDown(Key::F1)) {
         DebugDraw& debug = debugDraw(world_);
@@ -86,10 +87,11 @@ void WebRunner::frame(double nowMs) {
     resumed_ = false;
     previousMs_ = nowMs;
 
+    const double startMs = emscripten_get_now();
     world_.frame(delta);
     const double updateMs = emscripten_get_now() - startMs;
     const double planMs = renderer_.draw(world_, canvas_.width(), canvas_.height()) * 1000;
-    if (samples_.size() == kMeasuredFrames) samples_.erase(samples_.begin());
+    if (samples_.size() == kMeasuredFrames) samples_.pop_front();
     samples_.push_back({nowMs, updateMs + planMs});
     settings().save();
     if (frames_++ == 0) {
