@@ -179,7 +179,10 @@ def check_flight(folder, checks):
     if torso and shields:
         hx, hy = torso[0]["screen"]
         farthest = max(math.hypot(s["screen"][0] - hx, s["screen"][1] - hy) for s in shields)
-        checks.expect(farthest > 80, f"a shield has left the hero ({farthest:.0f} px away)")
+        # 80 pixels of a 540-pixel-wide window, so it holds at any size
+        least = 80 / 540 * width
+        checks.expect(farthest > least,
+                      f"a shield has left the hero ({farthest:.0f} px away, {least:.0f} needed)")
 
 
 def is_fire(pixel):

@@ -107,7 +107,13 @@ async function throwAt(page, client, angle, shots) {
   if (shots) await shot(page, 'aim');
   await touch(client, 'touchEnd', []);
   if (shots) {
-    await page.waitForTimeout(250);
+    // The shield leaves the hand once the throw's swing is through: shoot it well on its way.
+    await waitFor(page, 'the shield in flight', async () => {
+      const view = await hook(page, 'rebound_view');
+      const torso = view.objects.find((o) => o.name === 'Torso');
+      return torso && view.objects.some((o) => o.name === 'Shield' &&
+        Math.hypot(o.screen[0] - torso.screen[0], o.screen[1] - torso.screen[1]) > view.width / 4);
+    });
     await shot(page, 'flight');
   }
 }
