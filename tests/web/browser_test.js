@@ -156,6 +156,7 @@ async function main() {
 
     await page.goto(url);
     const level = await waitForLevel(page, 'Classic_Level_1_1');
+    expect(await page.locator('#loading').isHidden(), 'the loading cover is gone once the game runs');
     const stats = await hook(page, 'rebound_stats');
     expect(stats.frames > 0, `first frame ${stats.first_frame_ms.toFixed(0)} ms after the page's start`);
     const view = await hook(page, 'rebound_view');
@@ -175,6 +176,9 @@ async function main() {
       return state.enemies_left === 0 && state;
     });
     expect(true, `the touch throw at ${winningAngle} degrees won the first level`);
+    const still = await page.evaluate(() => window.scrollX + window.scrollY === 0 &&
+                                            window.visualViewport.scale === 1);
+    expect(still, 'the touches neither scrolled nor zoomed the page');
     await page.waitForTimeout(7000);  // the completed panel's award
     await shot(page, 'completed');
     const coins = (await hook(page, 'rebound_state')).coins;
