@@ -67,6 +67,8 @@ void WebRunner::setHidden(bool hidden) {
         input_.drop();
         world_.input().reset();
     }
+    // The game sees the loss in the first frame back (no frame runs while hidden), and pauses.
+    input_.focus(hidden ? std::optional(FocusLoss::Hidden) : std::nullopt);
     resumed_ = true;
 }
 

@@ -77,6 +77,15 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* user) {
+    auto& self = *static_cast<WebInput*>(user);
+    if (type == EMSCRIPTEN_EVENT_BLUR)
+        self.focus(FocusLoss::Unfocused);
+    else
+        self.focus(std::nullopt);
+    return EM_FALSE;
+}
+
 void listen(WebInput* self) {
     emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
     emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, self ? onTouch : nullptr);
@@ -87,6 +96,10 @@ void listen(WebInput* self) {
     emscripten_set_mouseup_callback(kCanvas, self, EM_TRUE, self ? onMouse : nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE,
                                     self ? onKey : nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                 self ? onFocus : nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                                  self ? onFocus : nullptr);
 }
 
 }  // namespace
@@ -104,6 +117,13 @@ WebInput::Frame WebInput::feed(Input& input) {
     input.setTouchSupported(EM_ASM_INT({ return navigator.maxTouchPoints > 0; }) != 0);
     for (const PointerEvent& p : pointers_) feed_.apply(p, input);
     for (const Key key : keys_) input.pressKey(key);
+    for (const auto& why : focus_) {
+        if (why)
+            input.loseFocus(*why);
+        else
+            input.regainFocus();
+    }
+    focus_.clear();
     const Frame frame{toggle_};
     clearHeld();
     return frame;

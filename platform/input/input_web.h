@@ -1,19 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/input/key.h"
 #include "platform/input/pointer_feed.h"
 
 namespace platform {
 
-class Input;
 class WebCanvas;
 
-// The page's touches (several fingers; the first one down is touch 0), mouse and keys. The
-// browser hands them over between animation frames; they are held until the next frame opens,
-// so each belongs to the frame that follows it. Touches are kept from the page: no scrolling,
-// zooming or mouse events made from them.
+// The page's touches (several fingers; the first one down is touch 0), mouse, keys and focus.
+// The browser hands them over between animation frames; they are held until the next frame
+// opens, so each belongs to the frame that follows it. Touches are kept from the page: no
+// scrolling, zooming or mouse events made from them.
 class WebInput {
 public:
     explicit WebInput(const WebCanvas& canvas);
@@ -26,13 +27,16 @@ public:
     };
     // Opens the next input frame and feeds it what came since the last one.
     Frame feed(Input& input);
-    // Forgets what was held and the fingers that were down (the page was hidden).
+    // Forgets what was held and the fingers that were down (the page was hidden); a focus change
+    // is kept.
     void drop();
 
     // --- called by the page's event handlers
     void pointer(PointerEvent event) { pointers_.push_back(event); }
     void key(Key key) { keys_.push_back(key); }
     void toggleDevelopmentView() { toggle_ = true; }
+    // The page went out of sight or reach (`why`), or came back (nullopt).
+    void focus(std::optional<FocusLoss> why) { focus_.push_back(why); }
     const WebCanvas& canvas() const { return canvas_; }
 
 private:
@@ -42,6 +46,7 @@ private:
     PointerFeed feed_;
     std::vector<PointerEvent> pointers_;
     std::vector<Key> keys_;
+    std::vector<std::optional<FocusLoss>> focus_;
     bool toggle_ = false;
 };
 

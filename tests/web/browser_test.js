@@ -203,7 +203,8 @@ async function main() {
     expect(await frames() === hiddenAt, 'no frame runs while the page is hidden');
     await setHidden(false);
     await waitFor(page, 'frames back in view', async () => (await frames()) > hiddenAt + 5);
-    expect(true, 'frames go on once the page shows again');
+    expect((await hook(page, 'rebound_state')).paused,
+           'frames go on once the page shows again, with the level paused');
 
     // Turned to landscape, the screen follows.
     await page.setViewportSize({ width: 844, height: 390 });

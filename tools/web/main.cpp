@@ -8,6 +8,7 @@
 
 #include "game/GameComponents.h"
 #include "game/play/GameManager.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/shop/CoinManager.h"
@@ -68,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE const char* rebound_view() {
     return reply(platform::describeView(*g.world, g.canvas->width(), g.canvas->height()));
 }
 
-// The scene, the level's state and the coin balance.
+// The scene, the level's state (with the pause) and the coin balance.
 EMSCRIPTEN_KEEPALIVE const char* rebound_state() {
     platform::World& world = *game().world;
     const auto* wallet = Quarn::CoinManager::Instance.get();
@@ -80,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE const char* rebound_state() {
          {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
          {"coins", wallet ? wallet->Coins() : 0},
          {"hero_ready", !heroes.empty() && heroes[0]->_shield && !heroes[0]->_inputDisabled},
+         {"paused", PauseMenu::IsPaused()},
          {"hidden", game().runner->hidden()}});
 }
 
