@@ -132,7 +132,11 @@ def check_aim(folder, checks):
     checks.expect(len(floor) == 1, "the floor is in view")
     if floor:
         fx, fy = floor[0]["screen"]
-        near_half = [(x, y) for y in range(int(fy), int(fy + height * 0.25), 8)
+        # Down to most of the way to the near wall, so the sample stays on the floor at any
+        # aspect (a tall phone shows the arena in less of its height).
+        near_wall = objects(view, "Near Wall")
+        bottom = fy + 0.8 * (near_wall[0]["screen"][1] - fy) if near_wall else fy + height * 0.25
+        near_half = [(x, y) for y in range(int(fy), int(bottom), 8)
                      for x in range(int(fx - width * 0.3), int(fx + width * 0.3), 8)]
         fraction = share(rows, near_half, lambda p: near_colour(p, floor[0]["color"]))
         checks.expect(fraction > 0.8, f"the floor's colour fills its near half ({fraction:.0%})")
