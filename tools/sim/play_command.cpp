@@ -129,6 +129,9 @@ public:
         for (const auto& [asked, used] : throws_.made())
             throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
         const double gameTime = world_.time().now();
+        Json notMade = Json::array();
+        for (std::size_t i = next_; i < options_.throws.size(); ++i)
+            notMade.push_back({{"asked", options_.throws[i].angle}, {"why", whyNotMade()}});
         const auto* wallet = Quarn::CoinManager::Instance.get();
         return {{"level", world_.activeScene().name()},
                 {"levels_played", played_},
@@ -142,6 +145,7 @@ public:
                 {"game_time", gameTime},
                 {"sim_speed", wallSeconds_ > 0 ? gameTime / wallSeconds_ : 0.0},
                 {"throws", throws},
+                {"not_made", notMade},
                 {"log", log}};
     }
 
@@ -178,6 +182,14 @@ private:
         return false;
     }
 
+    // Why the throws still planned when the run ended were never made.
+    const char* whyNotMade() const {
+        if (lost_) return "the level was lost";
+        if (won_) return "no level follows";
+        if (ScoreHandler::curNumberOfThrows < 1) return "no throws were left";
+        return "the run reached its --max-time";
+    }
+
     bool shieldInFlight() {
         for (Shield* shield : world_.findComponents<Shield>())
             if (shield->_curLifeTime > 0) return true;
@@ -197,6 +209,8 @@ private:
 
     void planNextThrow() {
         throws_.beforeFrame();
+        // A throw whose level ended before it left the hand is made again in the next level.
+        if (throws_.takeWithdrawn()) --next_;
         if (next_ >= options_.throws.size()) return;
         const PlannedThrow& plan = options_.throws[next_];
         const bool due = plan.at ? world_.time().now() >= *plan.at : !shieldInFlight();
@@ -267,6 +281,9 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
         std::cout << "throw asked " << platform::toString(t["asked"].get<float>()) << " used "
                   << (t["used"].is_null() ? "none" : platform::toString(t["used"].get<float>()))
                   << "\n";
+    for (const auto& t : report["not_made"])
+        std::cout << "throw asked " << platform::toString(t["asked"].get<float>())
+                  << " not made: " << t["why"].get<std::string>() << "\n";
     std::cout << "log\n";
     for (const auto& line : report["log"]) std::cout << "  " << line.get<std::string>() << "\n";
     return 0;
