@@ -93,8 +93,12 @@ bool ThrowDriver::readyToThrow(const PlayerController& hero) {
 }
 
 PlayerController* ThrowDriver::hero() {
-    auto controllers = world_.findComponents<PlayerController>();
-    return controllers.empty() ? nullptr : controllers[0];
+    // Each level has its own hero; the search runs again once the one found is gone.
+    if (!hero_ || hero_->object().destroyed()) {
+        auto controllers = world_.findComponents<PlayerController>();
+        hero_ = controllers.empty() ? nullptr : controllers[0];
+    }
+    return hero_.get();
 }
 
 void ThrowDriver::feed(platform::InputEvent::Kind kind, Vec2 pixel) {

@@ -60,6 +60,7 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::weak_ptr<const void> watched_;
     std::vector<Made> made_;
+    platform::Ref<PlayerController> hero_;
     Phase phase_ = Phase::Idle;
     platform::Vec2 lastPixel_{};
     bool awaitingThrow_ = false, withdrawn_ = false;
