@@ -13,7 +13,7 @@ int fail(const std::string& why) {
                  "  step FRAMES [--scene NAME]\n"
                  "  play LEVEL [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE]\n"
                  "       [--record FILE] [--json]\n"
-                 "  replay FILE [--json] [--trace FILE]\n"
+                 "  replay FILE [--json] [--trace FILE] [--repeat N]\n"
                  "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
                  "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
                  "  levels [--json]\n"
