@@ -95,7 +95,19 @@ void printText(const std::vector<Row>& rows) {
     }
 }
 
+// The whole of docs/levels.md.
 void printMarkdown(const std::vector<Row>& rows) {
+    std::cout << "# Levels\n\n"
+                 "Made by `rebound-sim check --markdown > docs/levels.md`; do not edit it by hand.\n"
+                 "For each level of the build list: its enemies, its throw budget (ordinary + "
+                 "extra), the fewest throws that win it, whether a 3-star plan exists (the budget "
+                 "leaves 3 throws over), the share of the circle of one-throw aims that wins (1° "
+                 "apart), whether the fewest-throw wins all need a ricochet, and the plan that "
+                 "`content/solutions/` keeps (aims in degrees, 0 along +z, 90 along +x).\n\n"
+                 "After a change to the levels or to how the game plays them, write the plans and "
+                 "this table again:\n\n"
+                 "    ./build/release/tools/rebound-sim check --write-solutions\n"
+                 "    ./build/release/tools/rebound-sim check --markdown > docs/levels.md\n\n";
     std::cout << "| Level | Enemies | Budget | Fewest throws | 3-star plan | One-throw win share | "
                  "Needs a ricochet | Plan |\n"
                  "|---|---:|---:|---:|:---:|---:|:---:|---|\n";
