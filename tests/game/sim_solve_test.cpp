@@ -98,6 +98,20 @@ TEST_F(SimSolve, ARecordedPlayReplaysAndAnEditedOneDoesNotMatch) {
     EXPECT_EQ(elsewhere.json()["matches"], false);
 }
 
+// As the window records a player: a press on the floor ahead of the hero, a drag, a release.
+TEST_F(SimSolve, AReplayOfPointerActionsThrowsThroughTheSameInputPath) {
+    std::ofstream(path("pointer.json")) << R"({"format": "rebound-replay", "version": 1,
+        "level": "Classic_Level_1_1", "seed": 24301, "inputs": [
+        {"at": 1.0, "pointer": "down", "x": 300, "y": 420},
+        {"at": 1.2, "pointer": "move", "x": 320, "y": 330},
+        {"at": 1.4, "pointer": "move", "x": 340, "y": 260},
+        {"at": 1.5, "pointer": "up", "x": 340, "y": 260}]})";
+    const auto run = sim("replay " + quoted("pointer.json") + " --json");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.json()["throws_left"], 3);
+    EXPECT_EQ(run.json()["matches"], false);  // nothing recorded to match
+}
+
 TEST_F(SimSolve, ADamagedOrForeignReplayNamesTheFaultAndExitsWithTwo) {
     const std::string good =
         R"({"format": "rebound-replay", "version": 1, "level": "Classic_Level_1_1", "seed": 1, )";

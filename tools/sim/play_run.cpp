@@ -17,9 +17,9 @@
 #include "game/shop/CoinManager.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/log.h"
-#include "platform/input/screen.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
+#include "tools/sim/plan_inputs.h"
 #include "tools/sim/throw_driver.h"
 
 namespace sim {
@@ -93,17 +93,20 @@ private:
 class PlayRun {
 public:
     PlayRun(platform::World& world, const replay::Replay& plan)
-        : world_(world), runner_(world, kFrame), throws_(world, runner_), plan_(plan) {}
+        : world_(world),
+          runner_(world, kFrame),
+          inputs_(world, plan, runner_.script(), [this] { return runner_.elapsed(); }),
+          plan_(plan) {}
 
     void run() {
         listenToOutcome();
         const auto started = std::chrono::steady_clock::now();
-        while (world_.time().now() < plan_.maxTime && !finished()) {
-            feedPointer();
-            planNextThrow();
-            runner_.step();
-            shields_ = levelShields();
+        while (world_.time().now() < plan_.maxTime) {
+            inputs_.look();
+            if (finished()) break;
             countBounces();
+            inputs_.feed();
+            runner_.step();
             if (won_) ++framesSinceWin_;
         }
         wallSeconds_ =
@@ -112,10 +115,10 @@ public:
 
     Json report(const std::vector<std::string>& log) const {
         Json throws = Json::array();
-        for (const auto& [asked, used] : throws_.made())
+        for (const auto& [asked, used] : inputs_.throws().made())
             throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
         Json notMade = Json::array();
-        for (std::size_t i = next_; i < plan_.throws.size(); ++i)
+        for (std::size_t i = inputs_.nextThrow(); i < plan_.throws.size(); ++i)
             notMade.push_back({{"asked", plan_.throws[i].angle}, {"why", whyNotMade()}});
         const double gameTime = world_.time().now();
         const auto* wallet = Quarn::CoinManager::Instance.get();
@@ -158,7 +161,7 @@ private:
         const bool recorded = framesSinceWin_ >= 2;
         if (!recorded) return false;
         if (!stars_ && LevelManager::currentLevel) stars_ = LevelManager::currentLevel->result;
-        if (next_ >= plan_.throws.size() || !LevelManager::current) return true;
+        if (inputs_.nextThrow() >= plan_.throws.size() || !LevelManager::current) return true;
         if (!advancing_) {
             advancing_ = true;
             scoreBefore_ = ScoreHandler::current;
@@ -193,7 +196,7 @@ private:
         struckBefore_ = enemies != enemiesBefore_;
         enemiesBefore_ = enemies;
         std::map<const Shield*, Vec3> now;
-        for (Shield* shield : shields_) {
+        for (Shield* shield : inputs_.shields()) {
             if (shield->_curLifeTime <= 0 || !shield->_rigidBody) continue;
             const Vec3 v = shield->_rigidBody->velocity();
             if (platform::sqrLength(v) < 1) continue;
@@ -207,66 +210,23 @@ private:
         headings_ = std::move(now);
     }
 
-    // Shields belong to the level, so the objects that outlive loads (the HUD) need no search.
-    std::vector<Shield*> levelShields() {
-        std::vector<Shield*> found;
-        for (const auto& root : world_.activeScene().roots())
-            if (!root->destroyed())
-                for (Shield* shield : root->getComponentsInChildren<Shield>())
-                    if (!shield->object().destroyed()) found.push_back(shield);
-        return found;
-    }
-
-    bool shieldInFlight() const {
-        for (const Shield* shield : shields_)
-            if (shield->_curLifeTime > 0) return true;
-        return false;
-    }
-
     bool finished() {
         if (lost_) return true;
         if (won_) return afterWin();
         const bool busy =
-            throws_.awaitingThrow() || throws_.pressing() || shieldInFlight() ||
-            nextPointer_ < plan_.pointer.size() ||
-            (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) ||
-            (next_ < plan_.throws.size() && ScoreHandler::curNumberOfThrows > 0);
+            inputs_.pending() || inputs_.shieldInFlight() ||
+            (GameManager::current && GameManager::current->isInvoking("LevelCompleted"));
         if (busy) quietSince_ = world_.time().now();
         return world_.time().now() - quietSince_ >= kQuietSeconds;
     }
 
-    void feedPointer() {
-        const platform::Screen& screen = platform::screen();
-        const platform::Vec2 scale{screen.width / replay::kReferenceScreen.x,
-                                   screen.height / replay::kReferenceScreen.y};
-        for (; nextPointer_ < plan_.pointer.size(); ++nextPointer_) {
-            const replay::PointerInput& input = plan_.pointer[nextPointer_];
-            if (input.time > world_.time().now()) break;
-            runner_.script().add({runner_.elapsed(), input.kind,
-                                  {input.point.x * scale.x, input.point.y * scale.y}});
-        }
-    }
-
-    void planNextThrow() {
-        throws_.beforeFrame();
-        // A throw whose level ended before it left the hand is made again in the next level.
-        if (throws_.takeWithdrawn()) --next_;
-        if (next_ >= plan_.throws.size()) return;
-        const replay::PlannedThrow& planned = plan_.throws[next_];
-        const bool due =
-            planned.at ? world_.time().now() >= *planned.at : !shieldInFlight();
-        if (due && throws_.tryThrow(planned.angle)) ++next_;
-    }
-
     platform::World& world_;
     platform::HeadlessRunner runner_;
-    ThrowDriver throws_;
+    PlanInputs inputs_;
     const replay::Replay& plan_;
     std::shared_ptr<int> token_ = std::make_shared<int>();
-    std::size_t next_ = 0, nextPointer_ = 0;
     std::vector<std::string> played_;
     std::unique_ptr<LevelChanges> changes_;
-    std::vector<Shield*> shields_;  // as the last frame left them
     std::map<const Shield*, Vec3> headings_;
     int bounces_ = 0, enemiesBefore_ = 0;
     bool struckBefore_ = false;

@@ -102,7 +102,7 @@ PlayerController* ThrowDriver::hero() {
 }
 
 void ThrowDriver::feed(platform::InputEvent::Kind kind, Vec2 pixel) {
-    runner_.script().add({runner_.elapsed(), kind, pixel});
+    script_.add({clock_(), kind, pixel});
 }
 
 // A screen point whose camera ray lands where the hero, aiming at it, faces `angle`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,8 +28,11 @@ public:
         std::optional<float> used;  // the heading the shield left at; none until it leaves
     };
 
+    // Feeds `script`, timed by `clock` (the time the script is fed against).
+    ThrowDriver(platform::World& world, platform::InputScript& script, std::function<double()> clock)
+        : world_(world), script_(script), clock_(std::move(clock)) {}
     ThrowDriver(platform::World& world, platform::HeadlessRunner& runner)
-        : world_(world), runner_(runner) {}
+        : ThrowDriver(world, runner.script(), [&runner] { return runner.elapsed(); }) {}
 
     // Call before every frame: follows the level's throw event and feeds the press in progress.
     void beforeFrame();
@@ -56,7 +60,8 @@ private:
     void feed(platform::InputEvent::Kind kind, platform::Vec2 pixel);
 
     platform::World& world_;
-    platform::HeadlessRunner& runner_;
+    platform::InputScript& script_;
+    std::function<double()> clock_;
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::weak_ptr<const void> watched_;
     std::vector<Made> made_;
