@@ -76,7 +76,6 @@ TrialResult TrialRunner::play(const replay::Replay& plan, const std::filesystem:
 }
 
 TrialResult TrialRunner::runHere(const replay::Replay& plan) {
-    platform::log::setEcho(false);
     ++played_;
     return play(plan, scratch_ / "here");
 }
@@ -96,7 +95,6 @@ std::vector<TrialResult> TrialRunner::run(const std::vector<replay::Replay>& pla
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            platform::log::setEcho(false);
             const auto dir = scratch_ / ("worker-" + std::to_string(w));
             for (std::size_t i = w; i < plans.size(); i += workers)
                 writeAll(fds[1], std::to_string(i) + " " + toJson(play(plans[i], dir)).dump() + "\n");
