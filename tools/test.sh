@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds with warnings as errors and runs every test, plays a scripted throw
-# in a real window under Xvfb and checks its screenshots, then runs the tests again under the
-# address and undefined-behaviour sanitizers; last, builds the web page and plays it in headless
-# Chromium as a phone.
+# Sets up the machine, builds with warnings as errors and runs every test, proves every level
+# (rebound-sim check), plays a scripted throw in a real window under Xvfb and checks its
+# screenshots, then runs the tests again under the address and undefined-behaviour sanitizers;
+# last, builds the web page and plays it in headless Chromium as a phone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -18,6 +18,10 @@ for preset in ci asan; do
   echo "== ${preset}: test"
   ctest --preset "${preset}" -j "${jobs}"
   if [[ ${preset} == ci ]]; then
+    echo "== ci: every level won within its budget, with 3 stars, and its recorded plan still wins"
+    check_data=$(mktemp -d)
+    build/ci/tools/rebound-sim --data "${check_data}" check --jobs "${jobs}"
+    rm -rf "${check_data}"
     echo "== ci: end-to-end, windowed"
     ./tests/e2e/run.sh build/ci/tools/rebound
   fi

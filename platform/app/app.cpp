@@ -31,17 +31,23 @@ std::shared_ptr<Content> loadContent(const AppOptions& options) {
 }
 
 std::unique_ptr<World> createWorld(const AppOptions& options) {
+    return createWorld(options, loadContent(options));
+}
+
+std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content) {
     if (options.dataDir) storage::setDataDir(*options.dataDir);
     resetSettings();
     log::setFile(storage::dataDir() / "rebound.log");
     random().seed(options.seed);
 
-    auto world = std::make_unique<World>(loadContent(options));
+    auto world = std::make_unique<World>(std::move(content));
     world->addModule(std::make_unique<PhysicsWorld>(*world));
     AnimationSystem::of(*world);
     world->addModule(std::make_unique<RenderSystem>(*world));
     world->addModule(std::make_unique<AudioSystem>(
-        *world, options.soundDevice ? AudioOutput::Device : AudioOutput::Null));
+        *world, options.soundDevice ? AudioOutput::Device
+                : options.mixSound  ? AudioOutput::Null
+                                    : AudioOutput::None));
     world->addModule(std::make_unique<Overlay>(*world));
     return world;
 }

@@ -18,6 +18,7 @@ struct AppOptions {
     std::uint64_t seed = 0x5eed;
     std::function<void(ComponentRegistry&)> registerComponents;  // the game's component types
     bool soundDevice = true;  // false: mix into memory only (headless tools)
+    bool mixSound = true;     // with no device, false: no mixing at all (the game is the same)
 };
 
 // Reads the content folder and registers the component types its scene data may name: the
@@ -28,5 +29,7 @@ std::shared_ptr<Content> loadContent(const AppOptions& options);
 // random generator, loads the content and adds the modules in the order a frame needs them
 // (physics, animation, cameras and drawing, sound).
 std::unique_ptr<World> createWorld(const AppOptions& options);
+// The same over content already read, for tools that make many worlds and read it once.
+std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content);
 
 }  // namespace platform

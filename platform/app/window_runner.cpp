@@ -194,6 +194,7 @@ RunStats WindowRunner::run() {
         const int width = window_.drawableWidth(), height = window_.drawableHeight();
         if (width != screen().width || height != screen().height) screen().resize(width, height);
 
+        if (beforeEachFrame_) beforeEachFrame_(world_);
         const float delta =
             stats.frames == 0
                 ? 0.0f

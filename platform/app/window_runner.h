@@ -62,6 +62,8 @@ public:
     void setScript(RunScript script) { script_ = std::move(script); }
     // Called once, after the first frame is on screen.
     void onFirstFrame(std::function<void(World&)> call) { onFirstFrame_ = std::move(call); }
+    // Called every frame once its input is in, before the world's frame (to record or add input).
+    void beforeEachFrame(std::function<void(World&)> call) { beforeEachFrame_ = std::move(call); }
 
     // Until the window closes or the script quits.
     RunStats run();
@@ -75,7 +77,7 @@ private:
     GlRenderer& renderer_;
     PointerFeed pointers_;
     std::optional<RunScript> script_;
-    std::function<void(World&)> onFirstFrame_;
+    std::function<void(World&)> onFirstFrame_, beforeEachFrame_;
 };
 
 }  // namespace platform

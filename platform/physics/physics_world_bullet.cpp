@@ -70,9 +70,23 @@ bool pairAllowed(const SimObject& a, const SimObject& b, const LayerTable& layer
     return pairMayTouch(a, b, layers) && !sweptSharply(a, b);
 }
 
+namespace {
+
+// Levels hold tens of bodies, so small starting pools do (they grow past their size by
+// allocating); the default ones, thousands of entries cleared at each world's start, cost more
+// than a short headless game.
+std::unique_ptr<btDefaultCollisionConfiguration> makeCollisionConfiguration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
+}  // namespace
+
 PhysicsBackend::PhysicsBackend(World& world)
     : layers_(world.content().layers()),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(makeCollisionConfiguration()),
       dispatcher_(std::make_unique<SimDispatcher>(configuration_.get(), layers_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -25,8 +25,17 @@ Bounds transformBounds(const Bounds& local, const Mat4& m) {
 Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = getComponent<MeshFilter>();
     if (!filter) return {object().position(), Vec3::zero()};
+    const Bounds& local = filter->mesh().bounds;
+    const std::uint64_t pose = object().poseVersion();
+    if (boundsKnown_ && pose == boundsPose_ && local.center == localBounds_.center &&
+        local.extents == localBounds_.extents)
+        return worldBounds_;
     const Mat4 m = Mat4::trs(object().position(), object().rotation(), object().lossyScale());
-    return transformBounds(filter->mesh().bounds, m);
+    boundsKnown_ = true;
+    boundsPose_ = pose;
+    localBounds_ = local;
+    worldBounds_ = transformBounds(local, m);
+    return worldBounds_;
 }
 
 }  // namespace platform

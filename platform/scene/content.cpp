@@ -104,6 +104,8 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         log::error("no scene with build index " + std::to_string(buildIndex));
         return std::nullopt;
     }
+    if (const auto kept = parsedScenes_.find(buildIndex); kept != parsedScenes_.end())
+        return kept->second;
     const std::string& file = buildList_[buildIndex];
     std::string error;
     auto json = readJsonFile(root_ / file, error);
@@ -120,6 +122,7 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         log::error(file + ": scene not loaded");
         return std::nullopt;
     }
+    if (keepScenes_) parsedScenes_.emplace(buildIndex, document);
     return document;
 }
 

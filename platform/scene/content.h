@@ -53,6 +53,9 @@ public:
     // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
     // and give nullopt.
     std::optional<SceneDocument> loadScene(int buildIndex);
+    // From now on each scene is read and checked once and its parsed data reused, for tools that
+    // load the same scenes many times; off by default, so edited files are read again.
+    void keepParsedScenes() { keepScenes_ = true; }
     // A template by name (content/templates/NAME.json), parsed once. Errors are logged and give
     // null.
     std::shared_ptr<const Template> findTemplate(std::string_view name);
@@ -91,6 +94,8 @@ private:
     ComponentRegistry components_;
     LayerTable layers_;
     std::vector<std::string> buildList_;
+    bool keepScenes_ = false;
+    std::map<int, SceneDocument> parsedScenes_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> loading_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>

@@ -137,9 +137,16 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        collectBelow<T>(out, includeInactive);
+    }
+    // The same once this object is known to be active (or inactive ones count): below an active
+    // parent a child is active when it is active itself.
+    template <class T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& child : children_) child->collect<T>(out, includeInactive);
+        for (const auto& child : children_)
+            if (includeInactive || child->activeSelf_) child->collectBelow<T>(out, includeInactive);
     }
     void markPoseChanged();
     void setSceneRecursive(Scene* scene);

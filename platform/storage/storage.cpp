@@ -121,6 +121,14 @@ std::optional<std::string> readFile(const fs::path& file) {
     return bytes;
 }
 
+namespace {
+bool flushToDisk = true;
+}  // namespace
+
+void setFlushToDisk(bool flush) {
+    flushToDisk = flush;
+}
+
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
@@ -128,12 +136,12 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return failWrite(file, temporary, "create temporary");
     if (!writeAll(fd, bytes)) return failWrite(file, temporary, "write", fd);
-    if (::fsync(fd) != 0) return failWrite(file, temporary, "flush", fd);
+    if (flushToDisk && ::fsync(fd) != 0) return failWrite(file, temporary, "flush", fd);
     if (::close(fd) != 0) return failWrite(file, temporary, "close");
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         return failWrite(file, temporary, "rename");
     }
-    syncDirectory(file.parent_path());
+    if (flushToDisk) syncDirectory(file.parent_path());
     persistDataFolder();
     return true;
 }

@@ -33,6 +33,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file);
 // and the result is false.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether atomic writes wait for the disk (on by default). Tools that play many games into
+// throwaway data folders turn it off: the swap stays atomic, it is only not made durable.
+void setFlushToDisk(bool flush);
+
 // True when a file was removed; false when there was none (or it is a folder, or removal failed).
 bool deleteFile(const std::filesystem::path& file);
 

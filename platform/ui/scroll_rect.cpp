@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -10,6 +11,14 @@ void ScrollRect::describe(Fields<ScrollRect>& f) {
     f.field("content", &ScrollRect::content)
         .field("inertia", &ScrollRect::inertia)
         .field("decelerationRate", &ScrollRect::decelerationRate);
+}
+
+void ScrollRect::onEnable() {
+    UiSystem::of(world()).add(*this);
+}
+
+void ScrollRect::onDisable() {
+    if (auto* ui = UiSystem::find(world())) ui->remove(*this);
 }
 
 void ScrollRect::beginDrag() {

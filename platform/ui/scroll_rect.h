@@ -26,6 +26,8 @@ public:
     // Moves the content by `dy` canvas units during a drag that took `dt` seconds.
     void drag(float dy, float dt);
     void endDrag();
+    void onEnable() override;
+    void onDisable() override;
     // Coasting, once per frame before the layout.
     void tick(float dt);
     // Pulls the laid-out content back inside the bounds; true when it moved.

@@ -44,6 +44,14 @@ void UiSystem::remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
+void UiSystem::add(ScrollRect& scroll) {
+    scrolls_.push_back(&scroll);
+}
+
+void UiSystem::remove(ScrollRect& scroll) {
+    std::erase(scrolls_, &scroll);
+}
+
 std::vector<Canvas*> UiSystem::activeCanvases() const {
     std::vector<Canvas*> active;
     for (Canvas* c : canvases_)
@@ -259,11 +267,14 @@ void UiSystem::animate() {
     }
     const float dt = world_.time().unscaledDeltaTime;
     std::vector<ScrollRect*> scrolls;
-    for (Canvas* canvas : activeCanvases())
-        for (ScrollRect* s : canvas->object().getComponentsInChildren<ScrollRect>()) {
-            s->tick(dt);
-            scrolls.push_back(s);
-        }
+    for (ScrollRect* s : scrolls_) {
+        const Canvas* canvas = s->object().getComponentInParent<Canvas>();
+        if (!s->isActiveAndEnabled() || !canvas || !canvas->isActiveAndEnabled()) continue;
+        s->tick(dt);
+        scrolls.push_back(s);
+    }
+    // Only coasting views need a layout now; drawing and the pointer lay out on demand.
+    if (scrolls.empty()) return;
     layout();
     bool moved = false;
     for (ScrollRect* s : scrolls) moved = s->keepInBounds() || moved;

@@ -45,6 +45,8 @@ public:
 
     void add(Canvas& canvas);
     void remove(Canvas& canvas);
+    void add(ScrollRect& scroll);
+    void remove(ScrollRect& scroll);
 
     // Lays every active canvas out for the current screen.
     void layout();
@@ -82,6 +84,7 @@ private:
 
     World& world_;
     std::vector<Canvas*> canvases_;  // enabled ones; they leave when disabled
+    std::vector<ScrollRect*> scrolls_;  // the same for scroll views
     // What the last layout found to draw, in drawing order: a graphic or a particle system (one
     // of the two set). Valid until the next layout.
     struct Drawn {

@@ -2,7 +2,7 @@
 # Plays scripted runs in a real window under Xvfb (Mesa's software renderer): a throw on the
 # first level; the first level won and then the shop; a bomb chain and a pane broken; the pause
 # panel and the level grid it leads to, on a 9:16 and on a tall phone; the first level won on the
-# tall phone. Then checks the screenshots.
+# tall phone. Then checks the screenshots, records the throw as a replay and plays it back.
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,3 +29,22 @@ for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7 pause 
     echo "e2e $script run: $(tail -n 1 "$work/$script-report.json")"
 done
 python3 "$here/check_screenshot.py" "$work"
+
+# The player's input recorded as a replay, and the replay played back in the window.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$rebound" --data "$work/data-record" --size 540x960 --script "$here/throw.script" \
+    --record "$work/throw.replay.json" >/dev/null 2>"$work/record.log" || { cat "$work/record.log"; exit 1; }
+python3 - "$work/throw.replay.json" <<'CHECK'
+import json, sys
+replay = json.load(open(sys.argv[1]))
+kinds = [i["pointer"] for i in replay["inputs"]]
+assert replay["level"] == "Classic_Level_1_1", replay["level"]
+assert kinds[0] == "down" and kinds[-1] == "up" and "move" in kinds, kinds
+print("ok   throw.replay.json: the press, drag and release in Classic_Level_1_1")
+CHECK
+printf 'at 8.0 quit\n' >"$work/quit.script"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$rebound" --data "$work/data-replay" --size 540x960 --replay "$work/throw.replay.json" \
+    --script "$work/quit.script" >/dev/null 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
+grep -q "SHIELD DESREOT" "$work/replay.log" || { echo "FAIL the replayed throw never flew"; exit 1; }
+echo "ok   the replay throws in the window"

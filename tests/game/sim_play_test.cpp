@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "sim_run.h"
 
@@ -79,6 +81,43 @@ TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
         }
         EXPECT_GE(legs, 5) << "throw " << angle;
         std::filesystem::remove(trace);
+    }
+}
+
+// In the solve fixture a throw at 30 degrees wins the second level by a ricochet; its slow motion
+// runs from about 3.17 s and the win comes a second later.
+TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::vector<std::string> levels;
+        std::vector<float> used;     // each made throw's heading
+        std::vector<std::string> why;  // why each throw left over was not made
+    };
+    const Case cases[] = {
+        {"aimed while the zoom moves the camera",
+         fixture("solve") + " play Classic_Level_1_2 --throw 30 --throw 60@3.17",
+         {"Classic_Level_1_2"}, {30, 60}, {}},
+        {"pressed during the delay before a win goes on into the next level",
+         fixture("solve") + " play Classic_Level_1_2 --throw 30 --throw 60@3.25",
+         {"Classic_Level_1_2", "Classic_Level_1_3"}, {30, 60}, {}},
+        {"after the last throw of a lost level",
+         fixture("ricochet") + " play Corridor --throw 45 --throw 10",
+         {"Corridor"}, {45}, {"the level was lost"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = runSim("--content " + c.arguments + " --json");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const auto report = run.json();
+        ASSERT_FALSE(report.is_discarded()) << run.out;
+        EXPECT_EQ(report["levels_played"], c.levels);
+        ASSERT_EQ(report["throws"].size(), c.used.size()) << report.dump();
+        for (std::size_t i = 0; i < c.used.size(); ++i)
+            EXPECT_NEAR(report["throws"][i]["used"].get<float>(), c.used[i], 0.05) << i;
+        ASSERT_EQ(report["not_made"].size(), c.why.size()) << report.dump();
+        for (std::size_t i = 0; i < c.why.size(); ++i)
+            EXPECT_EQ(report["not_made"][i]["why"], c.why[i]);
     }
 }
 

@@ -18,14 +18,14 @@ TEST(SimProgress, PlayThroughTwoLevelsThenResumeFromTheSaveFile) {
     ASSERT_FALSE(report.is_discarded()) << play.out;
     EXPECT_EQ(report["levels_played"], nlohmann::json({"Classic_Level_1_1", "Classic_Level_1_2"}));
     EXPECT_EQ(report["outcome"], "won");
-    EXPECT_EQ(report["stars"], 2);
+    EXPECT_EQ(report["stars"], 3);
 
     const auto progress = rebound_test::runSimIn(data, "progress --json").json();
     ASSERT_FALSE(progress.is_discarded());
     const auto& levels = progress["levels"];
     EXPECT_EQ(levels[0]["stars"], 3);
     EXPECT_EQ(levels[0]["completed"], true);
-    EXPECT_EQ(levels[1]["stars"], 2);
+    EXPECT_EQ(levels[1]["stars"], 3);
     EXPECT_EQ(levels[2]["locked"], false);
     EXPECT_EQ(levels[3]["locked"], true);
     EXPECT_EQ(progress["levelCount"], 2);

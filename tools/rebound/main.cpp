@@ -18,6 +18,7 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "tools/rebound/replay_session.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ int fail(const std::string& why) {
     std::cerr << "rebound: " << why << "\n"
               << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME]"
                  " [--script FILE]\n"
-                 "              [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n";
+                 "              [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n"
+                 "              [--record FILE] [--replay FILE]\n";
     return kBadArguments;
 }
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     std::optional<platform::RunScript> script;
     std::string scene;
     std::optional<SafeArea::SimDevice> device;
+    std::string recordFile;
+    std::optional<ReplayPlayback> playback;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -88,6 +92,14 @@ int main(int argc, char** argv) {
             std::string error;
             script = platform::RunScript::load(std::filesystem::path(value), error);
             if (!script) return fail(error);
+        } else if (option == "--record") {
+            recordFile = value;
+        } else if (option == "--replay") {
+            std::string error;
+            auto replay = replay::read(std::filesystem::path(value), error);
+            if (!replay) return fail(error);
+            options.seed = replay->seed;
+            playback.emplace(std::move(*replay));
         } else if (option == "--device") {
             device = parseDevice(value);
             if (!device) return fail("no simulated device \"" + std::string(value) + "\"");
@@ -96,6 +108,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A replay opens its level as --scene does.
+    if (playback && scene.empty()) scene = playback->level();
     auto world = platform::createWorld(options);
     if (!scene.empty() && world->content().buildIndexOf(scene) < 0)
         return fail("no scene \"" + scene + "\" in the build list");
@@ -132,7 +146,17 @@ int main(int argc, char** argv) {
             w.scenes().loadScene(kFirstLevel);
     });
     if (script) runner.setScript(std::move(*script));
+    std::optional<PointerRecorder> recorder;
+    if (!recordFile.empty()) recorder.emplace(options.seed);
+    runner.beforeEachFrame([&](platform::World& w) {
+        if (recorder) recorder->beforeFrame(w);
+        if (playback) playback->beforeFrame(w);
+    });
     const platform::RunStats stats = runner.run();
     std::cout << stats.json() << std::endl;
+    if (recorder && !recorder->write(recordFile, error)) {
+        std::cerr << "rebound: " << error << "\n";
+        return 1;
+    }
     return 0;
 }

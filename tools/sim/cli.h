@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,15 @@ int play(const platform::AppOptions& options, const Args& args);
 int levels(const platform::AppOptions& options, const Args& args);
 int progress(const platform::AppOptions& options, const Args& args);
 int run(const platform::AppOptions& options, const Args& args);
+int replay(const platform::AppOptions& options, const Args& args);
+int solve(const platform::AppOptions& options, const Args& args);
+int check(const platform::AppOptions& options, const Args& args);
+
+// Worker processes for solve and check: one a core unless --jobs says otherwise.
+int defaultJobs();
+std::optional<int> parseJobs(std::string_view text);
+
+// Prints what play or replay made of a run: lines of text, or one JSON object.
+void printPlayReport(const nlohmann::json& report, bool asJson);
 
 }  // namespace sim

@@ -11,7 +11,11 @@ int fail(const std::string& why) {
               << "usage: rebound-sim [--content DIR] [--data DIR] [--seed N] COMMAND\n"
                  "commands:\n"
                  "  step FRAMES [--scene NAME]\n"
-                 "  play LEVEL [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE] [--json]\n"
+                 "  play LEVEL [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE]\n"
+                 "       [--record FILE] [--json]\n"
+                 "  replay FILE [--json] [--trace FILE] [--repeat N]\n"
+                 "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
+                 "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
                  "  levels [--json]\n"
                  "  progress [--json]\n"
                  "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"
@@ -50,5 +54,8 @@ int main(int argc, char** argv) {
     if (command == "levels") return sim::levels(options, rest);
     if (command == "progress") return sim::progress(options, rest);
     if (command == "run") return sim::run(options, rest);
+    if (command == "replay") return sim::replay(options, rest);
+    if (command == "solve") return sim::solve(options, rest);
+    if (command == "check") return sim::check(options, rest);
     return sim::fail("unknown command: " + std::string(command));
 }

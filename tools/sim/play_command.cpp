@@ -1,45 +1,22 @@
-#include <chrono>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "game/play/GameManager.h"
-#include "game/play/ScoreHandler.h"
-#include "game/play/Shield.h"
-#include "game/progress/LevelManager.h"
-#include "game/shop/CoinManager.h"
-#include "platform/app/headless_runner.h"
 #include "platform/core/format.h"
-#include "platform/core/log.h"
-#include "platform/scene/content.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/scene/world.h"
+#include "tools/replay/replay_file.h"
 #include "tools/sim/cli.h"
-#include "tools/sim/throw_driver.h"
+#include "tools/sim/play_run.h"
 
 namespace sim {
 
 namespace {
 
-using platform::Vec3;
 using Json = nlohmann::json;
 
-// How long a run waits, with nothing in flight and nothing left to throw, before it calls the
-// level undecided: long enough for a delayed completion or a fuse to play out.
-constexpr float kQuietSeconds = 2.5f;
-
-struct PlannedThrow {
-    float angle;
-    std::optional<float> at;
-};
-
 struct PlayOptions {
-    std::string level;
-    std::vector<PlannedThrow> throws;
-    float maxTime = 30;
-    std::optional<int> budget;  // throws the first level grants, in place of its own
+    replay::Replay plan;
     std::string traceFile;
+    std::string recordFile;
     bool json = false;
 };
 
@@ -61,23 +38,27 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             if (at != std::string_view::npos) time = parseNumber<float>(text->substr(at + 1));
             if (!angle || (at != std::string_view::npos && (!time || *time < 0)))
                 return error = "bad throw: " + std::string(*text), std::nullopt;
-            o.throws.push_back({*angle, time});
+            o.plan.throws.push_back({*angle, time});
         } else if (args[i] == "--max-time") {
             const auto text = value();
             const auto seconds = text ? parseNumber<float>(*text) : std::nullopt;
             if (!seconds || *seconds <= 0) return error = "--max-time needs seconds", std::nullopt;
-            o.maxTime = *seconds;
+            o.plan.maxTime = *seconds;
         } else if (args[i] == "--budget") {
             const auto text = value();
             const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
             if (!throws || *throws < 1) return error = "--budget needs a number of throws", std::nullopt;
-            o.budget = *throws;
+            o.plan.budget = *throws;
         } else if (args[i] == "--trace") {
             const auto text = value();
             if (!text) return error = "--trace needs a file", std::nullopt;
             o.traceFile = *text;
-        } else if (o.level.empty() && !args[i].starts_with("--")) {
-            o.level = args[i];
+        } else if (args[i] == "--record") {
+            const auto text = value();
+            if (!text) return error = "--record needs a file", std::nullopt;
+            o.recordFile = *text;
+        } else if (o.plan.level.empty() && !args[i].starts_with("--")) {
+            o.plan.level = args[i];
         } else {
             return error = "unknown option: " + std::string(args[i]), std::nullopt;
         }
@@ -85,175 +66,12 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
     return o;
 }
 
-// Writes one JSON line per fixed step: the time and every shield's position and velocity.
-class StepTrace : public platform::WorldModule {
-public:
-    StepTrace(platform::World& world, const std::string& file) : world_(world), out_(file) {}
-    bool ok() const { return static_cast<bool>(out_); }
-    void reportContacts() override {
-        Json shields = Json::array();
-        for (Shield* shield : world_.findComponents<Shield>()) {
-            const Vec3 p = shield->object().position();
-            const Vec3 v = shield->_rigidBody ? shield->_rigidBody->velocity() : Vec3{};
-            shields.push_back({{"position", {p.x, p.y, p.z}}, {"velocity", {v.x, v.y, v.z}}});
-        }
-        out_ << Json{{"t", world_.time().time}, {"shields", shields}}.dump() << "\n";
-    }
-
-private:
-    platform::World& world_;
-    std::ofstream out_;
-};
-
-// Plays one level through the real input path: each throw is a press, a drag and a release at
-// a screen point whose camera ray makes the aim point the asked way.
-class PlayRun {
-public:
-    PlayRun(platform::World& world, const PlayOptions& options)
-        : world_(world), runner_(world, kFrame), throws_(world, runner_), options_(options) {}
-
-    void run() {
-        listenToOutcome();
-        const auto started = std::chrono::steady_clock::now();
-        while (world_.time().now() < options_.maxTime && !finished()) {
-            planNextThrow();
-            runner_.step();
-            if (won_) ++framesSinceWin_;
-        }
-        wallSeconds_ =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
-
-    Json report(const std::vector<std::string>& log) const {
-        Json throws = Json::array();
-        for (const auto& [asked, used] : throws_.made())
-            throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
-        const double gameTime = world_.time().now();
-        const auto* wallet = Quarn::CoinManager::Instance.get();
-        return {{"level", world_.activeScene().name()},
-                {"levels_played", played_},
-                {"outcome", won_    ? "won"
-                            : lost_ ? "lost"
-                                    : "undecided"},
-                {"throws_left", ScoreHandler::curNumberOfThrows},
-                {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
-                {"stars", stars_ ? Json(*stars_) : Json()},
-                {"coins", wallet ? wallet->Coins() : 0},
-                {"game_time", gameTime},
-                {"sim_speed", wallSeconds_ > 0 ? gameTime / wallSeconds_ : 0.0},
-                {"throws", throws},
-                {"log", log}};
-    }
-
-private:
-    void listenToOutcome() {
-        if (GameManager::levelCompletedEvent)
-            GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
-        if (GameManager::gameOverEvent)
-            GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
-        played_.push_back(world_.activeScene().name());
-    }
-
-    // After a win the catalogue records the stars a frame later; with throws still to make, the
-    // run goes on into the next level as the next-level button does.
-    bool afterWin() {
-        const bool recorded = framesSinceWin_ >= 2;
-        if (!recorded) return false;
-        if (!stars_ && LevelManager::currentLevel) stars_ = LevelManager::currentLevel->result;
-        if (next_ >= options_.throws.size() || !LevelManager::current) return true;
-        if (!advancing_) {
-            advancing_ = true;
-            scoreBefore_ = ScoreHandler::current;
-            LevelManager::ActivateNextLevel();
-            return false;
-        }
-        // The next level has loaded once it has a score handler of its own.
-        if (ScoreHandler::current && ScoreHandler::current.get() != scoreBefore_.get()) {
-            advancing_ = won_ = false;
-            framesSinceWin_ = 0;
-            stars_.reset();
-            quietSince_ = world_.time().now();
-            played_.push_back(world_.activeScene().name());
-        }
-        return false;
-    }
-
-    bool shieldInFlight() {
-        for (Shield* shield : world_.findComponents<Shield>())
-            if (shield->_curLifeTime > 0) return true;
-        return false;
-    }
-
-    bool finished() {
-        if (lost_) return true;
-        if (won_) return afterWin();
-        const bool busy =
-            throws_.awaitingThrow() || throws_.pressing() || shieldInFlight() ||
-            (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) ||
-            (next_ < options_.throws.size() && ScoreHandler::curNumberOfThrows > 0);
-        if (busy) quietSince_ = world_.time().now();
-        return world_.time().now() - quietSince_ >= kQuietSeconds;
-    }
-
-    void planNextThrow() {
-        throws_.beforeFrame();
-        if (next_ >= options_.throws.size()) return;
-        const PlannedThrow& plan = options_.throws[next_];
-        const bool due = plan.at ? world_.time().now() >= *plan.at : !shieldInFlight();
-        if (due && throws_.tryThrow(plan.angle)) ++next_;
-    }
-
-    platform::World& world_;
-    platform::HeadlessRunner runner_;
-    ThrowDriver throws_;
-    const PlayOptions& options_;
-    std::shared_ptr<int> token_ = std::make_shared<int>();
-    std::size_t next_ = 0;
-    std::vector<std::string> played_;
-    bool won_ = false, lost_ = false, advancing_ = false;
-    int framesSinceWin_ = 0;
-    std::optional<int> stars_;
-    platform::Ref<ScoreHandler> scoreBefore_;
-    float quietSince_ = 0;
-    double wallSeconds_ = 0;
-};
-
 }  // namespace
 
-int play(const platform::AppOptions& appOptions, const Args& args) {
-    std::string error;
-    const auto options = parse(args, error);
-    if (!options) return fail(error);
-
-    platform::log::Capture capture;
-    auto world = platform::createWorld(appOptions);
-    if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
-    // Without a LEVEL the start-up scene goes on to the level to resume, as a player's start
-    // does; with one, the level opens as the level-select buttons open it.
-    const std::string levelName =
-        options->level.empty()
-            ? (LevelManager::currentLevel ? LevelManager::currentLevel->levelName : "")
-            : options->level;
-    const int level = world->content().buildIndexOf(levelName);
-    if (level < 0) return fail("no level \"" + levelName + "\" in the build list");
-    for (const auto& entry : LevelManager::Levels())
-        if (LevelManager::current && entry->levelName == levelName)
-            LevelManager::currentLevel = LevelManager::nextLevel = entry;
-    if (!world->scenes().loadSceneNow(level))
-        return fail("level \"" + levelName +
-                    "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back()));
-    if (options->budget) ScoreHandler::curNumberOfThrows = *options->budget;
-    if (!options->traceFile.empty()) {
-        auto& trace = world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
-        if (!trace.ok()) return fail("cannot write " + options->traceFile);
-    }
-
-    PlayRun run(*world, *options);
-    run.run();
-    const Json report = run.report(capture.lines());
-    if (options->json) {
+void printPlayReport(const Json& report, bool asJson) {
+    if (asJson) {
         std::cout << report.dump() << "\n";
-        return 0;
+        return;
     }
     std::cout << "level " << report["level"].get<std::string>() << "\n"
               << "outcome " << report["outcome"].get<std::string>() << "\n"
@@ -263,12 +81,35 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
               << "stars " << (report["stars"].is_null() ? "none" : report["stars"].dump()) << "\n"
               << "coins " << report["coins"] << "\n"
               << "sim_speed " << static_cast<int>(report["sim_speed"].get<double>()) << "x\n";
+    if (report.contains("matches")) std::cout << "matches " << report["matches"] << "\n";
     for (const auto& t : report["throws"])
         std::cout << "throw asked " << platform::toString(t["asked"].get<float>()) << " used "
                   << (t["used"].is_null() ? "none" : platform::toString(t["used"].get<float>()))
                   << "\n";
+    for (const auto& t : report["not_made"])
+        std::cout << "throw asked " << platform::toString(t["asked"].get<float>())
+                  << " not made: " << t["why"].get<std::string>() << "\n";
     std::cout << "log\n";
     for (const auto& line : report["log"]) std::cout << "  " << line.get<std::string>() << "\n";
+}
+
+int play(const platform::AppOptions& appOptions, const Args& args) {
+    std::string error;
+    auto options = parse(args, error);
+    if (!options) return fail(error);
+    options->plan.seed = appOptions.seed;
+
+    auto world = platform::createWorld(appOptions);
+    const auto report = playPlan(*world, options->plan, error, options->traceFile);
+    if (!report) return fail(error);
+    if (!options->recordFile.empty()) {
+        replay::Replay recorded = options->plan;
+        recorded.level = (*report)["levels_played"][0];
+        recorded.outcome = (*report)["outcome"];
+        recorded.gameTime = (*report)["game_time"].get<double>();
+        if (!replay::write(options->recordFile, recorded, error)) return fail(error);
+    }
+    printPlayReport(*report, options->json);
     return 0;
 }
 

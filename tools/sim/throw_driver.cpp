@@ -1,10 +1,15 @@
 #include "tools/sim/throw_driver.h"
 
+#include <utility>
+
+#include "game/play/CharacterAnimation.h"
+#include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 
 namespace sim {
 
+using platform::Vec2;
 using platform::Vec3;
 
 void ThrowDriver::beforeFrame() {
@@ -19,32 +24,66 @@ void ThrowDriver::beforeFrame() {
             },
             token_);
     }
-    // The release has been fed once the runner is past its time.
-    if (pressing_ && runner_.elapsed() > releaseAt_ + 1e-9) pressing_ = false;
+    PlayerController* thrower = hero();
+    if (awaitingThrow_ && (!thrower || thrower->_inputDisabled)) {
+        made_.pop_back();
+        awaitingThrow_ = false;
+        withdrawn_ = true;
+        phase_ = Phase::Idle;
+        return;
+    }
+    if (phase_ == Phase::Idle || !thrower) return;
+    // The camera may have moved since the press (the zoom), so each frame aims afresh.
+    if (const auto pixel = aimPixel(world_, *thrower, made_.back().asked)) lastPixel_ = *pixel;
+    if (phase_ == Phase::Drag) {
+        feed(platform::InputEvent::Kind::Move, lastPixel_);
+        phase_ = Phase::Release;
+    } else {
+        feed(platform::InputEvent::Kind::Up, lastPixel_);
+        phase_ = Phase::Idle;
+    }
 }
 
 bool ThrowDriver::tryThrow(float angle) {
-    if (pressing_ || awaitingThrow_ || ScoreHandler::curNumberOfThrows < 1) return false;
-    auto controllers = world_.findComponents<PlayerController>();
-    if (controllers.empty() || !readyToThrow(*controllers[0])) return false;
-    const auto pixel = aimPixel(world_, *controllers[0], angle);
+    if (pressing() || awaitingThrow_ || ScoreHandler::curNumberOfThrows < 1) return false;
+    PlayerController* thrower = hero();
+    if (!thrower || !readyToThrow(*thrower)) return false;
+    const auto pixel = aimPixel(world_, *thrower, angle);
     if (!pixel) return false;
     made_.push_back({angle, std::nullopt});
-    pressing_ = true;
     awaitingThrow_ = true;
-    // Down, a frame of drag, then the release.
-    const double t = runner_.elapsed();
-    auto& script = runner_.script();
-    script.add({t, platform::InputEvent::Kind::Down, *pixel});
-    script.add({t + kFrame, platform::InputEvent::Kind::Move, *pixel});
-    script.add({t + 2 * kFrame, platform::InputEvent::Kind::Up, *pixel});
-    releaseAt_ = t + 2 * kFrame;
+    lastPixel_ = *pixel;
+    feed(platform::InputEvent::Kind::Down, *pixel);
+    phase_ = Phase::Drag;
     return true;
 }
 
+bool ThrowDriver::takeWithdrawn() {
+    return std::exchange(withdrawn_, false);
+}
+
 bool ThrowDriver::readyToThrow(const PlayerController& hero) {
-    return !hero._inputDisabled && !hero._aimActivated &&
-           !(hero._animation && hero._animation->IsThrow());
+    if (hero._inputDisabled || hero._aimActivated) return false;
+    if (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) return false;
+    const CharacterAnimation* animation = hero._animation.get();
+    if (!animation) return true;
+    if (animation->IsThrow()) return false;
+    // Pressed before the throw's clip has handed back to idle, the press would be lost.
+    const platform::Animator* animator = animation->_animator.get();
+    return !animator || (animator->currentStateName() == "idle" && !animator->isInTransition());
+}
+
+PlayerController* ThrowDriver::hero() {
+    // Each level has its own hero; the search runs again once the one found is gone.
+    if (!hero_ || hero_->object().destroyed()) {
+        auto controllers = world_.findComponents<PlayerController>();
+        hero_ = controllers.empty() ? nullptr : controllers[0];
+    }
+    return hero_.get();
+}
+
+void ThrowDriver::feed(platform::InputEvent::Kind kind, Vec2 pixel) {
+    script_.add({clock_(), kind, pixel});
 }
 
 }  // namespace sim

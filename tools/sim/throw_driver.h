@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,8 +16,9 @@ namespace sim {
 
 inline constexpr float kFrame = 1.0f / 60;
 
-// Makes throws through the real input path: each is a press, a frame of drag and a release at a
-// screen point whose camera ray makes the hero aim the asked way.
+// Makes throws through the real input path: each is a press, a frame of drag and a release, each
+// at a screen point worked out afresh for its frame, whose camera ray makes the hero aim the
+// asked way even while the camera moves.
 class ThrowDriver {
 public:
     struct Made {
@@ -24,31 +26,46 @@ public:
         std::optional<float> used;  // the heading the shield left at; none until it leaves
     };
 
+    // Feeds `script`, timed by `clock` (the time the script is fed against).
+    ThrowDriver(platform::World& world, platform::InputScript& script, std::function<double()> clock)
+        : world_(world), script_(script), clock_(std::move(clock)) {}
     ThrowDriver(platform::World& world, platform::HeadlessRunner& runner)
-        : world_(world), runner_(runner) {}
+        : ThrowDriver(world, runner.script(), [&runner] { return runner.elapsed(); }) {}
 
-    // Call before every frame: follows the level's throw event and the input being fed.
+    // Call before every frame: follows the level's throw event and feeds the press in progress.
     void beforeFrame();
     // Starts a throw at `angle` if the hero can take one now; returns whether it started.
     bool tryThrow(float angle);
+    // Whether a throw started was taken back since the last call: its level ended (or went)
+    // before the shield left the hand, so it was never made.
+    bool takeWithdrawn();
 
     // Press or release still to be fed.
-    bool pressing() const { return pressing_; }
+    bool pressing() const { return phase_ != Phase::Idle; }
     // A throw was started whose shield has not left yet.
     bool awaitingThrow() const { return awaitingThrow_; }
     const std::vector<Made>& made() const { return made_; }
 
-    // A player can only start a throw once the hero has finished the one before.
+    // A player can only start a throw once the hero stands ready again after the one before,
+    // and not while the win after the last enemy is on its way.
     static bool readyToThrow(const PlayerController& hero);
 
 private:
+    enum class Phase { Idle, Drag, Release };
+
+    PlayerController* hero();
+    void feed(platform::InputEvent::Kind kind, platform::Vec2 pixel);
+
     platform::World& world_;
-    platform::HeadlessRunner& runner_;
+    platform::InputScript& script_;
+    std::function<double()> clock_;
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::weak_ptr<const void> watched_;
     std::vector<Made> made_;
-    bool pressing_ = false, awaitingThrow_ = false;
-    double releaseAt_ = 0;
+    platform::Ref<PlayerController> hero_;
+    Phase phase_ = Phase::Idle;
+    platform::Vec2 lastPixel_{};
+    bool awaitingThrow_ = false, withdrawn_ = false;
 };
 
 }  // namespace sim

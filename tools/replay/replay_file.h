@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input_script.h"
+
+namespace replay {
+
+// The screen that replayed points are given in; a run scales them to its own.
+inline constexpr platform::Vec2 kReferenceScreen{540, 960};
+
+struct PlannedThrow {
+    float angle;
+    std::optional<float> at;  // game time; none: once the previous shield is gone
+};
+
+// A pointer action at a game time, at a point of the reference screen.
+struct PointerInput {
+    double time;
+    platform::InputEvent::Kind kind;  // Down, Move or Up
+    platform::Vec2 point;
+};
+
+// One play of a level, kept to be played again (docs/replays.md): the level, the seed, the
+// inputs, and what came of them when it was recorded.
+struct Replay {
+    std::string level;
+    std::uint64_t seed = 0;
+    float maxTime = 30;
+    std::optional<int> budget;  // throws the first level grants, in place of its own
+    std::vector<PlannedThrow> throws;
+    std::vector<PointerInput> pointer;
+    std::string outcome;  // "won", "lost" or "undecided"; empty when not recorded
+    std::optional<double> gameTime;
+};
+
+nlohmann::json toJson(const Replay& replay);
+// Reads a replay; nothing, with `error` naming the fault, when the file is not one.
+std::optional<Replay> read(const std::filesystem::path& file, std::string& error);
+// Writes a replay; false, with `error` set, when the file cannot be written.
+bool write(const std::filesystem::path& file, const Replay& replay, std::string& error);
+
+}  // namespace replay

@@ -1,0 +1,188 @@
+#include <chrono>
+#include <iostream>
+#include <sstream>
+
+#include "platform/core/format.h"
+#include "platform/scene/content.h"
+#include "tools/sim/cli.h"
+#include "tools/sim/solver.h"
+
+namespace sim {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct CheckOptions {
+    std::vector<std::string> levels;
+    bool json = false, markdown = false, writeSolutions = false;
+    int jobs = defaultJobs();
+};
+
+struct Row {
+    Solution solution;
+    std::vector<std::string> problems;
+};
+
+std::filesystem::path solutionFile(const platform::Content& content, const std::string& level) {
+    return content.root() / "solutions" / (level + ".json");
+}
+
+// The budget a level may have: at least one ordinary throw, no negative counts or awards.
+std::optional<std::string> budgetProblem(const LevelFacts& level) {
+    if (level.throws < 1) return "its budget grants no ordinary throw";
+    if (level.extraThrows < 0) return "its extra throws are negative";
+    if (level.award < 0) return "its award per star is negative";
+    return std::nullopt;
+}
+
+Row checkLevel(TrialRunner& trials, const std::string& name, const CheckOptions& options) {
+    Row row;
+    row.solution.level.name = name;
+    std::string error;
+    const auto facts = inspectLevel(trials, name, error);
+    if (!facts) return row.problems.push_back(error), row;
+    for (const auto& warning : facts->warnings)
+        row.problems.push_back("it warns while loading: " + warning);
+    if (facts->enemies < 1) row.problems.push_back("it has no enemy");
+    if (const auto why = budgetProblem(*facts)) row.problems.push_back(*why);
+
+    row.solution = solveLevel(trials, *facts, {});
+    const Solution& s = row.solution;
+    if (!s.won())
+        row.problems.push_back("no win within its budget of " + std::to_string(facts->budget()) +
+                               " throws");
+    else if (!s.threeStars())
+        row.problems.push_back("no 3-star plan: the fewest throws are " + std::to_string(s.fewest) +
+                               " of a budget of " + std::to_string(facts->budget()));
+
+    const auto file = solutionFile(*trials.content(), name);
+    if (options.writeSolutions && s.won()) {
+        std::filesystem::create_directories(file.parent_path());
+        if (!replay::write(file, *s.plan, error)) row.problems.push_back(error);
+        return row;
+    }
+    if (!std::filesystem::exists(file)) {
+        row.problems.push_back("no recorded plan in " + file.string());
+        return row;
+    }
+    const auto recorded = replay::read(file, error);
+    if (!recorded) return row.problems.push_back(error), row;
+    if (recorded->level != name) row.problems.push_back(file.string() + " is a plan for " + recorded->level);
+    const TrialResult replayed = trials.runHere(*recorded);
+    if (replayed.outcome != "won")
+        row.problems.push_back("its recorded plan no longer wins (" + replayed.outcome + ")");
+    return row;
+}
+
+std::string share(double value) {
+    return platform::format("{0:0.000}", value);
+}
+
+void printText(const std::vector<Row>& rows) {
+    std::cout << platform::format("{0,-22} {1,7} {2,7} {3,6} {4,7} {5,10} {6,9} {7,8}\n", "level",
+                                  "enemies", "budget", "fewest", "3-star", "one-throw", "ricochet",
+                                  "seconds");
+    for (const Row& r : rows) {
+        const Solution& s = r.solution;
+        std::cout << platform::format(
+            "{0,-22} {1,7} {2,7} {3,6} {4,7} {5,10} {6,9} {7,8}\n", s.level.name, s.level.enemies,
+            std::to_string(s.level.throws) + "+" + std::to_string(s.level.extraThrows),
+            s.won() ? std::to_string(s.fewest) : "none", s.threeStars() ? "yes" : "no",
+            share(s.oneThrowWinShare), s.needsRicochet ? "yes" : "no",
+            platform::format("{0:0.0}", s.seconds));
+        for (const auto& problem : r.problems) std::cout << "  FAIL " << problem << "\n";
+    }
+}
+
+// The whole of docs/levels.md.
+void printMarkdown(const std::vector<Row>& rows) {
+    std::cout << "# Levels\n\n"
+                 "Made by `rebound-sim check --markdown > docs/levels.md`; do not edit it by hand.\n"
+                 "For each level of the build list: its enemies, its throw budget (ordinary + "
+                 "extra), the fewest throws that win it, whether a 3-star plan exists (the budget "
+                 "leaves 3 throws over), the share of the circle of one-throw aims that wins (1° "
+                 "apart), whether the fewest-throw wins all need a ricochet, and the plan that "
+                 "`content/solutions/` keeps (aims in degrees, 0 along +z, 90 along +x).\n\n"
+                 "After a change to the levels or to how the game plays them, write the plans and "
+                 "this table again:\n\n"
+                 "    ./build/release/tools/rebound-sim check --write-solutions\n"
+                 "    ./build/release/tools/rebound-sim check --markdown > docs/levels.md\n\n";
+    std::cout << "| Level | Enemies | Budget | Fewest throws | 3-star plan | One-throw win share | "
+                 "Needs a ricochet | Plan |\n"
+                 "|---|---:|---:|---:|:---:|---:|:---:|---|\n";
+    for (const Row& r : rows) {
+        const Solution& s = r.solution;
+        std::ostringstream plan;
+        if (s.plan)
+            for (const auto& t : s.plan->throws)
+                plan << (plan.tellp() > 0 ? ", " : "") << platform::toString(t.angle) << "°"
+                     << (t.at ? " at " + platform::toString(*t.at) + " s" : "");
+        std::cout << "| " << s.level.name << " | " << s.level.enemies << " | " << s.level.throws
+                  << " + " << s.level.extraThrows << " | "
+                  << (s.won() ? std::to_string(s.fewest) : "none") << " | "
+                  << (s.threeStars() ? "yes" : "no") << " | " << share(s.oneThrowWinShare) << " | "
+                  << (s.needsRicochet ? "yes" : "no") << " | " << plan.str() << " |\n";
+    }
+}
+
+}  // namespace
+
+int check(const platform::AppOptions& appOptions, const Args& args) {
+    CheckOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            options.json = true;
+        } else if (args[i] == "--markdown") {
+            options.markdown = true;
+        } else if (args[i] == "--write-solutions") {
+            options.writeSolutions = true;
+        } else if (args[i] == "--jobs") {
+            const auto n = i + 1 < args.size() ? parseJobs(args[++i]) : std::nullopt;
+            if (!n) return fail("--jobs needs a count of 1 or more");
+            options.jobs = *n;
+        } else if (!args[i].starts_with("--")) {
+            options.levels.emplace_back(args[i]);
+        } else {
+            return fail("unknown option: " + std::string(args[i]));
+        }
+    }
+    if (options.json && options.markdown) return fail("--json and --markdown exclude each other");
+
+    const auto started = std::chrono::steady_clock::now();
+    TrialRunner trials(appOptions, options.jobs);
+    if (options.levels.empty())
+        for (int i = 2; i < trials.content()->sceneCount(); ++i)
+            options.levels.push_back(trials.content()->sceneName(i));
+    std::vector<Row> rows;
+    std::vector<std::string> failed;
+    for (const auto& level : options.levels) {
+        rows.push_back(checkLevel(trials, level, options));
+        if (!rows.back().problems.empty()) failed.push_back(level);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    if (options.json) {
+        Json levels = Json::array();
+        for (const Row& r : rows) {
+            Json level = r.solution.toJson();
+            level["problems"] = r.problems;
+            levels.push_back(std::move(level));
+        }
+        std::cout << Json{{"levels", levels}, {"failed", failed}, {"seconds", seconds}}.dump() << "\n";
+    } else if (options.markdown) {
+        printMarkdown(rows);
+    } else {
+        printText(rows);
+        std::cout << rows.size() - failed.size() << " of " << rows.size() << " levels pass in "
+                  << platform::format("{0:0.0}", seconds) << " s\n";
+    }
+    if (failed.empty()) return 0;
+    std::string names;
+    for (const auto& name : failed) names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "rebound-sim check: failed: " << names << "\n";
+    return 1;
+}
+
+}  // namespace sim

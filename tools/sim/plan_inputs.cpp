@@ -1,0 +1,59 @@
+#include "tools/sim/plan_inputs.h"
+
+#include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
+#include "platform/input/screen.h"
+
+namespace sim {
+
+PlanInputs::PlanInputs(platform::World& world, const replay::Replay& plan,
+                       platform::InputScript& script, std::function<double()> clock, double origin)
+    : world_(world),
+      plan_(plan),
+      script_(script),
+      clock_(clock),
+      origin_(origin),
+      throws_(world, script, clock) {}
+
+void PlanInputs::look() {
+    // Shields belong to the level, so the objects that outlive loads (the HUD) need no search.
+    shields_.clear();
+    for (const auto& root : world_.activeScene().roots())
+        if (!root->destroyed())
+            for (Shield* shield : root->getComponentsInChildren<Shield>())
+                if (!shield->object().destroyed()) shields_.push_back(shield);
+}
+
+bool PlanInputs::shieldInFlight() const {
+    for (const Shield* shield : shields_)
+        if (shield->_curLifeTime > 0) return true;
+    return false;
+}
+
+bool PlanInputs::pending() const {
+    return throws_.awaitingThrow() || throws_.pressing() || nextPointer_ < plan_.pointer.size() ||
+           (next_ < plan_.throws.size() && ScoreHandler::curNumberOfThrows > 0);
+}
+
+void PlanInputs::feed() {
+    const double now = world_.time().now() - origin_;
+    const platform::Screen& screen = platform::screen();
+    const platform::Vec2 scale{screen.width / replay::kReferenceScreen.x,
+                               screen.height / replay::kReferenceScreen.y};
+    for (; nextPointer_ < plan_.pointer.size(); ++nextPointer_) {
+        const replay::PointerInput& input = plan_.pointer[nextPointer_];
+        if (input.time > now) break;
+        // Replays count y down from the top, input up from the bottom.
+        script_.add({clock_(), input.kind,
+                     {input.point.x * scale.x, screen.height - input.point.y * scale.y}});
+    }
+    throws_.beforeFrame();
+    // A throw whose level ended before it left the hand is made again in the next level.
+    if (throws_.takeWithdrawn()) --next_;
+    if (next_ >= plan_.throws.size()) return;
+    const replay::PlannedThrow& planned = plan_.throws[next_];
+    const bool due = planned.at ? now >= *planned.at : !shieldInFlight();
+    if (due && throws_.tryThrow(planned.angle)) ++next_;
+}
+
+}  // namespace sim

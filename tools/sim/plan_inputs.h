@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/input/input_script.h"
+#include "platform/scene/world.h"
+#include "tools/replay/replay_file.h"
+#include "tools/sim/throw_driver.h"
+
+class Shield;
+
+namespace sim {
+
+// Feeds a plan's inputs to a world, frame by frame: each pointer action when its game time has
+// come, each throw through the throw driver once it is due. Times count from `origin`, the game
+// time at which the plan's level started.
+class PlanInputs {
+public:
+    PlanInputs(platform::World& world, const replay::Replay& plan, platform::InputScript& script,
+               std::function<double()> clock, double origin = 0);
+
+    // Call before every frame, first: looks at the shields the last frame left.
+    void look();
+    // Then: feeds what is due this frame.
+    void feed();
+
+    const std::vector<Shield*>& shields() const { return shields_; }
+    bool shieldInFlight() const;
+    // Pointer actions or throws still to come (a throw needs throws left in the level).
+    bool pending() const;
+    // The throws not made yet.
+    std::size_t nextThrow() const { return next_; }
+    const ThrowDriver& throws() const { return throws_; }
+
+private:
+    platform::World& world_;
+    const replay::Replay& plan_;
+    platform::InputScript& script_;
+    std::function<double()> clock_;
+    double origin_;
+    ThrowDriver throws_;
+    std::vector<Shield*> shields_;  // as the last frame left them
+    std::size_t next_ = 0, nextPointer_ = 0;
+};
+
+}  // namespace sim
