@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
@@ -29,8 +30,10 @@ std::optional<int> asInt32(const nlohmann::json& value) {
 
 // Fills values from the file's text, or says what is wrong with it.
 std::optional<std::string> parse(const std::string& text, Values& values) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return "not valid JSON";
+    std::string error;
+    const auto parsed = parseJsonText(text, error);
+    if (!parsed) return "not valid JSON (" + error + ")";
+    const auto& json = *parsed;
     if (!json.is_object()) return "not a JSON object";
     for (const auto& [key, value] : json.items()) {
         auto number = asInt32(value);
