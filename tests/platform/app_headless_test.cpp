@@ -9,6 +9,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
+#include "../scratch_dir.h"
 #include "scene_probe.h"
 
 using namespace platform;
@@ -27,7 +28,8 @@ protected:
 };
 
 std::vector<std::string> runFixture(std::uint64_t seed) {
-    const auto data = std::filesystem::temp_directory_path() / "rebound-headless-test";
+    const rebound_test::ScratchDir scratch("rebound-headless");
+    const auto data = scratch / "data";
     AppOptions options;
     options.content = std::string(REBOUND_TEST_FIXTURES) + "/life";
     options.dataDir = data;

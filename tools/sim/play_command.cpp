@@ -56,21 +56,30 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto text = value();
             if (!text) return error = "--throw needs ANGLE[@T]", std::nullopt;
             const auto at = text->find('@');
-            const auto angle = parseNumber<float>(text->substr(0, at));
-            std::optional<float> time;
-            if (at != std::string_view::npos) time = parseNumber<float>(text->substr(at + 1));
-            if (!angle || (at != std::string_view::npos && (!time || *time < 0)))
-                return error = "bad throw: " + std::string(*text), std::nullopt;
-            o.throws.push_back({*angle, time});
+            const auto angle = parseFinite(text->substr(0, at), -kMaxAngle, kMaxAngle);
+            std::optional<double> time;
+            if (at != std::string_view::npos) time = parseFinite(text->substr(at + 1), 0, kMaxSeconds);
+            if (!angle || (at != std::string_view::npos && !time))
+                return error = "bad throw: " + std::string(*text) +
+                               " (ANGLE is degrees from -360 to 360, T seconds from 0 to 86400)",
+                       std::nullopt;
+            o.throws.push_back({static_cast<float>(*angle),
+                                time ? std::optional<float>(static_cast<float>(*time))
+                                     : std::nullopt});
         } else if (args[i] == "--max-time") {
             const auto text = value();
-            const auto seconds = text ? parseNumber<float>(*text) : std::nullopt;
-            if (!seconds || *seconds <= 0) return error = "--max-time needs seconds", std::nullopt;
-            o.maxTime = *seconds;
+            const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
+            if (!seconds || *seconds <= 0)
+                return error = "--max-time needs seconds, more than 0 and at most 86400",
+                       std::nullopt;
+            o.maxTime = static_cast<float>(*seconds);
         } else if (args[i] == "--budget") {
             const auto text = value();
             const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
-            if (!throws || *throws < 1) return error = "--budget needs a number of throws", std::nullopt;
+            if (!throws || *throws < 1 || *throws > ScoreHandler::kMaxThrows)
+                return error = "--budget needs a number of throws from 1 to " +
+                               std::to_string(ScoreHandler::kMaxThrows),
+                       std::nullopt;
             o.budget = *throws;
         } else if (args[i] == "--trace") {
             const auto text = value();
@@ -89,7 +98,8 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
 class StepTrace : public platform::WorldModule {
 public:
     StepTrace(platform::World& world, const std::string& file) : world_(world), out_(file) {}
-    bool ok() const { return static_cast<bool>(out_); }
+    // False once a line could not be written (a full disk, say).
+    bool ok() { return static_cast<bool>(out_.flush()); }
     void reportContacts() override {
         Json shields = Json::array();
         for (Shield* shield : world_.findComponents<Shield>()) {
@@ -236,20 +246,20 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
             : options->level;
     const int level = world->content().buildIndexOf(levelName);
     if (level < 0) return fail("no level \"" + levelName + "\" in the build list");
-    for (const auto& entry : LevelManager::Levels())
-        if (LevelManager::current && entry->levelName == levelName)
-            LevelManager::currentLevel = LevelManager::nextLevel = entry;
+    LevelManager::SelectLevel(levelName);
     if (!world->scenes().loadSceneNow(level))
         return fail("level \"" + levelName +
                     "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back()));
     if (options->budget) ScoreHandler::curNumberOfThrows = *options->budget;
+    StepTrace* trace = nullptr;
     if (!options->traceFile.empty()) {
-        auto& trace = world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
-        if (!trace.ok()) return fail("cannot write " + options->traceFile);
+        trace = &world->addModule(std::make_unique<StepTrace>(*world, options->traceFile));
+        if (!trace->ok()) return fail("cannot write " + options->traceFile);
     }
 
     PlayRun run(*world, *options);
     run.run();
+    if (trace && !trace->ok()) return failOutput("cannot write the trace to " + options->traceFile);
     const Json report = run.report(capture.lines());
     if (options->json) {
         std::cout << report.dump() << "\n";

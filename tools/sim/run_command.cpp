@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -36,7 +37,7 @@ struct Command {
     enum class Kind { Throw, Wait, Click, Key, Focus, Ui, State };
     Kind kind = Kind::Ui;
     int line = 0;
-    float number = 0;
+    double number = 0;
     std::string path;
     platform::Key key = platform::Key::Unknown;
 };
@@ -57,8 +58,11 @@ std::optional<std::vector<Command>> parseScript(std::istream& in, std::string& e
         Command c;
         c.line = line;
         if (verb == "throw" || verb == "wait") {
-            const auto n = parseNumber<float>(rest);
-            if (!n || (verb == "wait" && *n < 0)) return bad(verb + " needs a number");
+            const auto n = verb == "throw" ? parseFinite(rest, -kMaxAngle, kMaxAngle)
+                                           : parseFinite(rest, 0, kMaxSeconds);
+            if (!n)
+                return bad(verb == "throw" ? "throw needs degrees from -360 to 360"
+                                           : "wait needs seconds from 0 to 86400");
             c.kind = verb == "throw" ? Command::Kind::Throw : Command::Kind::Wait;
             c.number = *n;
         } else if (verb == "click") {
@@ -103,7 +107,7 @@ public:
             case Command::Kind::Throw:
                 return throwAt(c.number);
             case Command::Kind::Wait:
-                for (int i = 0; i < static_cast<int>(c.number / kFrame + 0.5f); ++i) step();
+                for (long long i = 0, n = std::llround(c.number / kFrame); i < n; ++i) step();
                 return std::nullopt;
             case Command::Kind::Click:
                 return click(c.path);
