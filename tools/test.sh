@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds with warnings as errors and runs every test, plays a scripted throw
 # in a real window under Xvfb and checks its screenshots, then runs the tests again under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers. JOBS sets how many compile and test jobs run at
+# once (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 echo "== fuzz: save-file reader"
 ./fuzz/run.sh 60

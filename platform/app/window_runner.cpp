@@ -21,6 +21,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -131,22 +132,13 @@ std::optional<RunScript> RunScript::parse(std::istream& in, const std::string& n
 }
 
 std::optional<RunScript> RunScript::load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "cannot read " + file.string() + ": " +
-                (ec || !std::filesystem::exists(file, ec) ? "no such file" : "not a regular file");
+    std::string why;
+    const auto text = storage::readFile(file, &why, kMaxBytes);
+    if (!text) {
+        error = "cannot read " + file.string() + ": " + why;
         return std::nullopt;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxBytes) {
-        error = file.string() + ": longer than a script can be (" + std::to_string(kMaxBytes) +
-                " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    std::istringstream in(*text);
     return parse(in, file.string(), error);
 }
 

@@ -40,11 +40,11 @@ class RunScript {
 public:
     // Steps in time order (ties keep the file's order). Nullopt with `error` set to
     // "NAME:LINE: why" for a line it cannot read. load() takes regular files of up to
-    // kMaxBytes only.
+    // kMaxBytes only (a script is typed by hand).
     static std::optional<RunScript> parse(std::istream& in, const std::string& name,
                                           std::string& error);
     static std::optional<RunScript> load(const std::filesystem::path& file, std::string& error);
-    static constexpr std::uintmax_t kMaxBytes = 1 << 20;
+    static constexpr std::size_t kMaxBytes = 1 << 20;
 
     const std::vector<ScriptStep>& steps() const { return steps_; }
     // The steps due by `elapsed` seconds that were not taken yet.

@@ -125,7 +125,7 @@ PathState inspect(const fs::path& path) {
             status.type() == fs::file_type::directory ? "a folder" : "not a regular file"};
 }
 
-std::optional<std::string> readFile(const fs::path& file, std::string* why) {
+std::optional<std::string> readFile(const fs::path& file, std::string* why, std::size_t maxBytes) {
     const auto state = inspect(file);
     if (state.kind != PathState::File) {
         if (why) *why = state.kind == PathState::Missing ? "not found" : state.why;
@@ -149,6 +149,11 @@ std::optional<std::string> readFile(const fs::path& file, std::string* why) {
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > maxBytes) {
+            if (why) *why = "longer than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return bytes;

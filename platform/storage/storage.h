@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,8 +42,10 @@ bool setAside(const std::filesystem::path& file, std::string& why);
 // processes still running.
 void removeStaleTemporaries(const std::filesystem::path& dir);
 
-// The whole file as bytes, or nullopt when it cannot be read (with the reason in `why`, if given).
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why = nullptr);
+// The whole file as bytes, or nullopt when it cannot be read or is not a regular file or holds
+// more than `maxBytes` (with the reason in `why`, if given).
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why = nullptr,
+                                    std::size_t maxBytes = SIZE_MAX);
 
 // Replaces the file so that a reader sees either the old or the new contents, never a mix: the
 // bytes go to "<name>.tmp-<pid>" in the same folder, are flushed to disk and then renamed over the

@@ -104,6 +104,7 @@ TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwoAndSayWhy) {
         {"run " + rebound_test::writeFile(scratch, "throw.txt", "throw inf\n"),
          "line 1: throw needs degrees from -360 to 360"},
         {"--content " + fixture("no-such-content") + " levels", "the content does not load"},
+        {"run /dev/zero", "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -22,7 +22,7 @@ TEST(WindowArguments, BadOnesAreRefusedWithTheReason) {
         {"foo", "unexpected argument: foo"},
         {"--data ''", "--data needs a folder"},
         {"--script /dev/zero", "/dev/zero: not a regular file"},
-        {"--script '" + (scratch / "long.script").string() + "'", "longer than a script can be"},
+        {"--script '" + (scratch / "long.script").string() + "'", "longer than 1048576 bytes"},
         {"--script " + writeFile(scratch, "json.script", "at 1 shot view.json\n"),
          "shot needs a file name ending in .png"},
         {"--size 0x960", "bad size \"0x960\""},

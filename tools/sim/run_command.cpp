@@ -1,5 +1,4 @@
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -20,6 +19,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/ui.h"
 #include "tools/sim/cli.h"
 #include "tools/sim/throw_driver.h"
@@ -29,6 +29,9 @@ namespace sim {
 namespace {
 
 using Json = nlohmann::json;
+
+// Scripts are written by hand or by tools; anything bigger is not one.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
 
 // How long an action may wait for the game to let it happen, in frames of play.
 constexpr int kPatienceFrames = 20 * 60;
@@ -276,9 +279,10 @@ private:
 
 int run(const platform::AppOptions& appOptions, const Args& args) {
     if (args.size() != 1) return fail("run needs one SCRIPT file");
-    std::ifstream file{std::string(args[0])};
-    if (!file) return fail("cannot read " + std::string(args[0]));
     std::string error;
+    const auto text = platform::storage::readFile(std::string(args[0]), &error, kMaxScriptBytes);
+    if (!text) return fail("cannot read " + std::string(args[0]) + ": " + error);
+    std::istringstream file(*text);
     const auto commands = parseScript(file, error);
     if (!commands) return fail(std::string(args[0]) + ": " + error);
 
