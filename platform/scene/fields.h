@@ -266,6 +266,20 @@ public:
              }});
         return *this;
     }
+    // A text field whose value must pass `valid`; `expected` says what it must be.
+    template <class Owner>
+    Fields& field(std::string name, std::string Owner::*member, bool (*valid)(std::string_view),
+                  const char* expected) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        out_.push_back({std::move(name), [member, valid, expected](const Json& j, FieldReader& r,
+                                                                   Component* c) {
+                            if (!j.is_string() || !valid(j.get<std::string>()))
+                                return r.fail(expected);
+                            if (c) static_cast<C*>(c)->*member = j.get<std::string>();
+                            return true;
+                        }});
+        return *this;
+    }
     // A field with its own setter, for values that need work when set.
     template <class V>
     Fields& property(std::string name, std::function<void(C&, V)> set) {

@@ -58,6 +58,8 @@ TEST(ContentDamage, NumbersOutOfTheirRangeAreRefusedAtLoad) {
          "ParticleSystem.bursts: item 0: expected {\"time\": seconds, \"count\": particles from 0 "
          "to 10000}"},
         {R"({"type": "Rigidbody", "mass": 1e39})", "Rigidbody.mass: number out of range"},
+        {R"({"type": "Image", "sprite": "../../../../etc/logo"})",
+         "Image.sprite: expected a picture name inside the content folder, or \"\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
