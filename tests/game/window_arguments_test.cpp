@@ -26,6 +26,7 @@ TEST(WindowArguments, BadOnesAreRefusedWithTheReason) {
         {"--script " + writeFile(scratch, "json.script", "at 1 shot view.json\n"),
          "shot needs a file name ending in .png"},
         {"--size 0x960", "bad size \"0x960\""},
+        {"--size 540x100000", "bad size \"540x100000\""},
         {"--scene", "missing value for --scene"},
     };
     for (const Case& c : cases) {

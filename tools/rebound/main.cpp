@@ -37,10 +37,15 @@ int fail(const std::string& why) {
     return kBadArguments;
 }
 
-std::optional<int> parseInt(std::string_view text) {
+// A window side in points: the framebuffer behind it must stay allocatable.
+constexpr int kMaxWindowSide = 16384;
+
+std::optional<int> parseSide(std::string_view text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0 ||
+        value > kMaxWindowSide)
+        return std::nullopt;
     return value;
 }
 
@@ -83,10 +88,12 @@ int main(int argc, char** argv) {
             options.dataDir = std::filesystem::path(value);
         } else if (option == "--size") {
             const auto x = value.find('x');
-            const auto w = parseInt(value.substr(0, x));
+            const auto w = parseSide(value.substr(0, x));
             const auto h =
-                x == std::string_view::npos ? std::nullopt : parseInt(value.substr(x + 1));
-            if (!w || !h) return fail("bad size \"" + std::string(value) + "\", expected WxH");
+                x == std::string_view::npos ? std::nullopt : parseSide(value.substr(x + 1));
+            if (!w || !h)
+                return fail("bad size \"" + std::string(value) + "\", expected WxH (1 to " +
+                            std::to_string(kMaxWindowSide) + " each)");
             windowOptions.width = *w;
             windowOptions.height = *h;
         } else if (option == "--scene") {
