@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/scratch_dir.h"
 
 extern char** environ;
 
@@ -28,9 +29,8 @@ double peakMegabytes(pid_t pid) {
 // after the first 100 levels may grow by at most 1 MB by the end.
 void levels1000(benchmark::State& state) {
     constexpr int kLevels = 1000, kWarm = 100;
-    std::string folder = (std::filesystem::temp_directory_path() / "rebound-soak-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
-    const std::filesystem::path scratch(folder);
+    const rebound_test::ScratchDir folder("rebound-soak");
+    const std::filesystem::path& scratch = folder.path();
     {
         std::ofstream script(scratch / "soak.txt");
         for (int i = 0; i < kLevels; ++i)
@@ -76,7 +76,6 @@ void levels1000(benchmark::State& state) {
         state.counters["peak_mb_at_1000"] = std::max(warm, last);
         state.counters["growth_mb"] = std::max(warm, last) - warm;
     }
-    std::filesystem::remove_all(scratch);
 }
 BENCHMARK(levels1000)->Name("soak/levels_1000")->Unit(benchmark::kSecond)->Iterations(1);
 
