@@ -68,6 +68,12 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, st
         error = "cannot open " + file.string();
         return std::nullopt;
     }
+    // A device or a pipe in the content folder would be read for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "cannot read " + file.string() + ": not a regular file";
+        return std::nullopt;
+    }
     std::stringstream text;
     text << in.rdbuf();
     if (in.bad()) {

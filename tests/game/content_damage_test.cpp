@@ -102,6 +102,8 @@ TEST(ContentDamage, DamagedScenesAreRefusedWithWhereTheyGoWrong) {
          "unexpected '}'; expected string literal"},
         {"a chain of 40 templates", R"({"objects": [{"template": "T0"}]})",
          "templates nest deeper than 32 levels"},
+        {"a device in place of a template", R"({"objects": [{"template": "Zero"}]})",
+         "templates/Zero.json: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +117,7 @@ TEST(ContentDamage, DamagedScenesAreRefusedWithWhereTheyGoWrong) {
                 << R"({"name": "T", "children": [{"template": "T)" + std::to_string(i + 1) +
                        R"("}]})";
         std::ofstream(folder / "templates" / "T40.json") << R"({"name": "End"})";
+        std::filesystem::create_symlink("/dev/zero", folder / "templates" / "Zero.json");
         Content content(folder.path());
         log::Capture capture;
         EXPECT_FALSE(content.loadScene(0));
