@@ -13,8 +13,8 @@ std::string gridObj(int side) {
     std::string text;
     for (int z = 0; z <= side; ++z)
         for (int x = 0; x <= side; ++x) {
-            text += "v " + std::to_string(x * 0.01f) + " 0.000000 " + std::to_string(z * 0.01f) +
-                    "\n";
+            text +=
+                "v " + std::to_string(x * 0.01f) + " 0.000000 " + std::to_string(z * 0.01f) + "\n";
             text += "vt " + std::to_string(x / float(side)) + " " +
                     std::to_string(z / float(side)) + "\n";
         }

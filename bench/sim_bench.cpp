@@ -27,7 +27,6 @@ const std::filesystem::path& objectFixtures() {
     return folder;
 }
 
-
 // Four bombs in a chain: the first is set off by hand, the rest by each other's blasts, which
 // kill three enemies (ragdolls) and throw forty debris pieces that then settle.
 void BM_BombChain(benchmark::State& state) {

@@ -47,8 +47,8 @@ void levels1000(benchmark::State& state) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string data = (scratch / "data").string(),
                           script = (scratch / "soak.txt").string();
-        const char* argv[] = {REBOUND_SIM_PATH, "--data", data.c_str(), "run", script.c_str(),
-                              nullptr};
+        const char* argv[] = {REBOUND_SIM_PATH, "--data", data.c_str(), "run",
+                              script.c_str(),   nullptr};
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, REBOUND_SIM_PATH, &actions, nullptr,
                                         const_cast<char**>(argv), environ);

@@ -57,9 +57,8 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
             return nullptr;
         }
         if (!ok) {
-            error = key + (key == "levelsCount"
-                               ? ": expected a whole number from 0 to " +
-                                     std::to_string(LevelArea::kMaxLevels)
+            error = key + (key == "levelsCount" ? ": expected a whole number from 0 to " +
+                                                      std::to_string(LevelArea::kMaxLevels)
                            : key == "backgroundImage"
                                ? ": expected a picture name inside the content folder"
                                : ": wrong value");

@@ -63,7 +63,8 @@ void LevelSpawner::buildArea(const LevelArea& area) {
             break;
         }
         if (!level) {
-            platform::log::warning("level area: " + name + " is not in the build list; the area shows " +
+            platform::log::warning("level area: " + name +
+                                   " is not in the build list; the area shows " +
                                    std::to_string(a - 1) + " levels");
             break;
         }

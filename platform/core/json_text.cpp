@@ -45,8 +45,8 @@ std::size_t tooDeepAt(std::string_view text) {
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
     if (const auto at = tooDeepAt(text); at != std::string_view::npos) {
-        error = lineAndColumn(text, at) + ": nested deeper than " +
-                std::to_string(kMaxJsonDepth) + " levels";
+        error = lineAndColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                " levels";
         return std::nullopt;
     }
     try {

@@ -14,9 +14,9 @@ std::string IntRange::expected() const {
 std::optional<int> intIn(const Json& j, IntRange range) {
     if (!j.is_number_integer()) return std::nullopt;
     // Unsigned JSON numbers past the signed range would read as negative.
-    if (j.is_number_unsigned() && j.get<unsigned long long>() >
-                                      static_cast<unsigned long long>(
-                                          std::numeric_limits<long long>::max()))
+    if (j.is_number_unsigned() &&
+        j.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
         return std::nullopt;
     const auto v = j.get<long long>();
     if (!range.contains(v)) return std::nullopt;
@@ -47,8 +47,7 @@ bool readNumber(const Json& j, FieldReader& r, float* out) {
 
 bool readInt(const Json& j, FieldReader& r, int* out) {
     if (!j.is_number_integer()) return r.fail("expected a whole number");
-    const auto v =
-        intIn(j, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+    const auto v = intIn(j, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
     if (!v) return r.fail("whole number out of the 32-bit range");
     if (out) *out = *v;
     return true;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -271,8 +271,8 @@ public:
     Fields& field(std::string name, std::string Owner::*member, bool (*valid)(std::string_view),
                   const char* expected) {
         static_assert(std::is_base_of_v<Owner, C>);
-        out_.push_back({std::move(name), [member, valid, expected](const Json& j, FieldReader& r,
-                                                                   Component* c) {
+        out_.push_back({std::move(name),
+                        [member, valid, expected](const Json& j, FieldReader& r, Component* c) {
                             if (!j.is_string() || !valid(j.get<std::string>()))
                                 return r.fail(expected);
                             if (c) static_cast<C*>(c)->*member = j.get<std::string>();

@@ -175,8 +175,7 @@ void removeStaleTemporaries(const fs::path& dir) {
         const auto mark = name.rfind(".tmp-");
         if (mark == std::string::npos) continue;
         const std::string digits = name.substr(mark + 5);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
         const long pid = std::strtol(digits.c_str(), nullptr, 10);
         // Another copy of the game may be writing this one.
         if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
 #include "../scratch_dir.h"
+#include "game/GameComponents.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
@@ -63,9 +63,9 @@ TEST(ContentDamage, NumbersOutOfTheirRangeAreRefusedAtLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
-        const auto errors = errorsOf(
-            *content, std::string(R"({"objects": [{"name": "A", "components": [)") + c.component +
-                          "]}]}");
+        const auto errors =
+            errorsOf(*content, std::string(R"({"objects": [{"name": "A", "components": [)") +
+                                   c.component + "]}]}");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], std::string("level.json: A: ") + c.error);
     }

@@ -119,8 +119,8 @@ TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwoAndSayWhy) {
 }
 
 TEST(SimPlay, ATraceThatCannotBeWrittenFailsTheRun) {
-    const auto run = runSim("--content " + fixture("ricochet") +
-                            " play Corridor --throw 45 --trace /dev/full");
+    const auto run =
+        runSim("--content " + fixture("ricochet") + " play Corridor --throw 45 --trace /dev/full");
     EXPECT_EQ(run.exitCode, 1) << run;
     EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run;
 }
@@ -128,8 +128,8 @@ TEST(SimPlay, ATraceThatCannotBeWrittenFailsTheRun) {
 TEST(SimRun, ALongWaitWaitsItsFullTime) {
     const rebound_test::ScratchDir scratch("rebound-sim-wait");
     // Four minutes: far past where a float count of frames would stop being exact.
-    const auto run = runSim("run " + rebound_test::writeFile(scratch, "wait.txt",
-                                                             "wait 240\nstate\n"));
+    const auto run =
+        runSim("run " + rebound_test::writeFile(scratch, "wait.txt", "wait 240\nstate\n"));
     ASSERT_EQ(run.exitCode, 0) << run;
     const auto state = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(state.contains("time")) << run;

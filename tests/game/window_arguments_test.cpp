@@ -31,8 +31,8 @@ TEST(WindowArguments, BadOnesAreRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const auto run = rebound_test::runCommand("timeout 20 " + std::string(REBOUND_PATH) +
-                                                  " " + c.arguments);
+        const auto run =
+            rebound_test::runCommand("timeout 20 " + std::string(REBOUND_PATH) + " " + c.arguments);
         EXPECT_EQ(run.exitCode, 2) << run;
         EXPECT_NE(run.err.find(c.why), std::string::npos) << run;
     }

@@ -199,8 +199,9 @@ std::string controller(const std::string& transitions,
 INSTANTIATE_TEST_SUITE_P(
     Files, AnimMalformed,
     testing::Values(
-        BadFile{"BadJson", R"({"states": [)", "anim/X.json: line 1, column 13: syntax error while parsing value - unexpected end "
-                        "of input; expected '[', '{', or a literal"},
+        BadFile{"BadJson", R"({"states": [)",
+                "anim/X.json: line 1, column 13: syntax error while parsing value - unexpected end "
+                "of input; expected '[', '{', or a literal"},
         BadFile{
             "UnknownState",
             controller(R"([{"from": "idle", "to": "run", "conditions": [{"trigger": "hit"}]}])"),

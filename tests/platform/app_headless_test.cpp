@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../scratch_dir.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/log.h"
@@ -9,7 +10,6 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
-#include "../scratch_dir.h"
 #include "scene_probe.h"
 
 using namespace platform;

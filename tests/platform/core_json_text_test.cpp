@@ -21,12 +21,13 @@ TEST(CoreJsonText, ErrorsGiveLineAndColumn) {
         {"{\n  \"a\": 1,\n  \"b\": tru\n}",
          "line 3, column 11: syntax error while parsing value - invalid literal; last read: "
          "'\"b\": tru<U+000A>'"},
-        {"{\"a\": 1", "line 1, column 8: syntax error while parsing object - unexpected end of "
-                      "input; expected '}'"},
-        {"[1] 2", "line 1, column 5: syntax error while parsing value - unexpected number "
-                  "literal; expected end of input"},
-        {"\n\n" + nested(kMaxJsonDepth + 1),
-         "line 3, column 101: nested deeper than 100 levels"},
+        {"{\"a\": 1",
+         "line 1, column 8: syntax error while parsing object - unexpected end of "
+         "input; expected '}'"},
+        {"[1] 2",
+         "line 1, column 5: syntax error while parsing value - unexpected number "
+         "literal; expected end of input"},
+        {"\n\n" + nested(kMaxJsonDepth + 1), "line 3, column 101: nested deeper than 100 levels"},
         // A million levels is refused before anything walks it.
         {nested(1000000), "line 1, column 101: nested deeper than 100 levels"},
     };

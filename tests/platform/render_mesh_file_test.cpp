@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "platform/render/mesh_file.h"
 #include "platform/render/render.h"
 #include "platform/scene/content.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/core/log.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/content.h"
-#include "../scratch_dir.h"
 
 using namespace platform;
 

@@ -58,14 +58,15 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto at = text->find('@');
             const auto angle = parseFinite(text->substr(0, at), -kMaxAngle, kMaxAngle);
             std::optional<double> time;
-            if (at != std::string_view::npos) time = parseFinite(text->substr(at + 1), 0, kMaxSeconds);
+            if (at != std::string_view::npos)
+                time = parseFinite(text->substr(at + 1), 0, kMaxSeconds);
             if (!angle || (at != std::string_view::npos && !time))
                 return error = "bad throw: " + std::string(*text) +
                                " (ANGLE is degrees from -360 to 360, T seconds from 0 to 86400)",
                        std::nullopt;
-            o.throws.push_back({static_cast<float>(*angle),
-                                time ? std::optional<float>(static_cast<float>(*time))
-                                     : std::nullopt});
+            o.throws.push_back(
+                {static_cast<float>(*angle),
+                 time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt});
         } else if (args[i] == "--max-time") {
             const auto text = value();
             const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;

@@ -179,9 +179,9 @@ GLuint TextureCache::get(const std::string& name) {
     if (!pixels) {
         std::error_code ec;
         const bool exists = std::filesystem::is_regular_file(file, ec);
-        log::warning(where + (exists ? ": cannot be decoded (" +
-                                           std::string(stbi_failure_reason()) + ")"
-                                     : ": not found") +
+        log::warning(where +
+                     (exists ? ": cannot be decoded (" + std::string(stbi_failure_reason()) + ")"
+                             : ": not found") +
                      ": drawn white");
         textures_[name] = {white_};
         return white_;
