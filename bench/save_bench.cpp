@@ -5,15 +5,15 @@
 #include "game/progress/LevelManager.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/storage/storage.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
 // A catalogue of 100 levels in a scratch data folder.
 class HundredLevels {
 public:
-    HundredLevels() : folder_(std::filesystem::temp_directory_path() / "rebound-save-bench") {
-        std::filesystem::create_directories(folder_);
-        platform::storage::setDataDir(folder_);
+    HundredLevels() {
+        platform::storage::setDataDir(folder_.path());
         LevelManager::_levels.clear();
         for (int i = 0; i < 100; ++i) {
             auto level = std::make_shared<Level>(
@@ -30,11 +30,10 @@ public:
         LevelManager::_levels.clear();
         LevelManager::nextLevel.reset();
         platform::storage::setDataDir({});
-        std::filesystem::remove_all(folder_);
     }
 
 private:
-    std::filesystem::path folder_;
+    rebound_test::ScratchDir folder_{"rebound-save-bench"};
 };
 
 void write100(benchmark::State& state) {

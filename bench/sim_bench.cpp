@@ -15,6 +15,7 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -26,16 +27,13 @@ const std::filesystem::path& objectFixtures() {
     return folder;
 }
 
-std::filesystem::path scratchFolder() {
-    return std::filesystem::temp_directory_path() / "rebound-sim-bench";
-}
-
 // Four bombs in a chain: the first is set off by hand, the rest by each other's blasts, which
 // kill three enemies (ragdolls) and throw forty debris pieces that then settle.
 void BM_BombChain(benchmark::State& state) {
+    const rebound_test::ScratchDir data("rebound-sim-bench");
     platform::AppOptions options;
     options.content = objectFixtures();
-    options.dataDir = scratchFolder();
+    options.dataDir = data.path();
     options.registerComponents = registerGameComponents;
     double gameSeconds = 0;
     int ragdolls = 0;

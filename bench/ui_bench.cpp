@@ -14,6 +14,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ std::filesystem::path gameContent() {
 // The menu scene, from its load to its first headless frame, with 30 levels in the catalogue and
 // all 30 in the level-select grid (the shop built too, but hidden by the level-select choice).
 void menuLoad(benchmark::State& state) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "rebound-ui-bench";
-    std::filesystem::remove_all(dataDir);
+    const rebound_test::ScratchDir data("rebound-ui-bench");
     AppOptions options;
     options.content = gameContent();
-    options.dataDir = dataDir;
+    options.dataDir = data.path();
     options.registerComponents = registerGameComponents;
     options.soundDevice = false;
     auto world = createWorld(options);
@@ -63,7 +63,6 @@ void menuLoad(benchmark::State& state) {
     LevelManager::_levels.clear();
     LevelManager::currentLevel.reset();
     LevelManager::nextLevel.reset();
-    std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(menuLoad)->Name("ui/menu_load")->Unit(benchmark::kMillisecond);
 

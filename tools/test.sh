@@ -3,10 +3,11 @@
 # (rebound-sim check), plays a scripted throw in a real window under Xvfb and checks its
 # screenshots, then runs the tests again under the address and undefined-behaviour sanitizers;
 # last, builds the web page and plays it in headless Chromium as a phone.
+# JOBS sets how many compile and test jobs run at once (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 echo "== fuzz: save-file reader"
 ./fuzz/run.sh 60

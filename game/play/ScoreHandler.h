@@ -6,6 +6,9 @@
 // The throw budget of the level being played; raises the level-start event.
 class ScoreHandler : public platform::Component {
 public:
+    // Every throw has a HUD icon, and the award is paid per star: both stay small.
+    static constexpr int kMaxThrows = 99;
+    static constexpr int kMaxAward = 1000000;
     static inline platform::Ref<ScoreHandler> current;
     int _awardForThrows = 100;
     int _numberOfThrows = 3;
@@ -17,9 +20,9 @@ public:
     static int ExtraThrows() { return current ? current->_extraThrows : 0; }
 
     static void describe(platform::Fields<ScoreHandler>& f) {
-        f.field("_awardForThrows", &ScoreHandler::_awardForThrows)
-            .field("_numberOfThrows", &ScoreHandler::_numberOfThrows)
-            .field("_extraThrows", &ScoreHandler::_extraThrows);
+        f.field("_awardForThrows", &ScoreHandler::_awardForThrows, {0, kMaxAward})
+            .field("_numberOfThrows", &ScoreHandler::_numberOfThrows, {0, kMaxThrows})
+            .field("_extraThrows", &ScoreHandler::_extraThrows, {0, kMaxThrows});
     }
 
 protected:

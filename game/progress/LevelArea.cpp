@@ -1,7 +1,8 @@
 #include "game/progress/LevelArea.h"
 
-#include <fstream>
 #include <limits>
+
+#include "platform/core/json_text.h"
 
 namespace {
 
@@ -42,11 +43,13 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
         if (key == "levelButtonPrefab") {
             ok = readString(value, &area->levelButtonPrefab);
         } else if (key == "backgroundImage") {
-            ok = readString(value, &area->backgroundImage);
+            ok = readString(value, &area->backgroundImage) &&
+                 platform::isContentPath(area->backgroundImage);
         } else if (key == "areaIndex") {
             ok = readInt(value, &area->areaIndex);
         } else if (key == "levelsCount") {
-            ok = readInt(value, &area->levelsCount) && area->levelsCount >= 0;
+            ok = readInt(value, &area->levelsCount) && area->levelsCount >= 0 &&
+                 area->levelsCount <= LevelArea::kMaxLevels;
         } else if (key == "gameMode") {
             ok = value.is_string() && parseGameMode(value.get<std::string>(), &area->gameMode);
         } else {
@@ -54,7 +57,11 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
             return nullptr;
         }
         if (!ok) {
-            error = key + ": wrong value";
+            error = key + (key == "levelsCount" ? ": expected a whole number from 0 to " +
+                                                      std::to_string(LevelArea::kMaxLevels)
+                           : key == "backgroundImage"
+                               ? ": expected a picture name inside the content folder"
+                               : ": wrong value");
             return nullptr;
         }
     }
@@ -70,14 +77,13 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
 
 std::shared_ptr<const LevelArea> platform::AssetTraits<LevelArea>::load(
     const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    const platform::Json doc = platform::Json::parse(in, nullptr, false);
     const std::string where = "level area \"" + file.stem().string() + "\": ";
-    if (doc.is_discarded()) {
-        error = where + "not valid JSON";
+    const auto doc = platform::readJsonFile(file, error);
+    if (!doc) {
+        error = where + error;
         return nullptr;
     }
-    auto area = LevelArea::fromJson(doc, error);
+    auto area = LevelArea::fromJson(*doc, error);
     if (!area) error = where + error;
     return area;
 }

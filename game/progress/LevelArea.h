@@ -18,7 +18,8 @@ public:
     std::string levelButtonPrefab;  // template name
     std::string backgroundImage;    // picture name (content/ui/NAME.png)
     int areaIndex = 0;
-    int levelsCount = 0;
+    int levelsCount = 0;  // 0 .. kMaxLevels
+    static constexpr int kMaxLevels = 100;
     Enums::GameMode gameMode = Enums::GameMode::Classic;
 
     // Null with `error` set when a key is missing, unknown or of the wrong kind.

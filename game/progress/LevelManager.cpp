@@ -79,6 +79,13 @@ void LevelManager::mergeSave(const SaveData& data) {
     levelLoop = data.levelLoop;
 }
 
+bool LevelManager::SelectLevel(const std::string& sceneName) {
+    auto level = current ? findLevel(sceneName) : nullptr;
+    if (!level) return false;
+    currentLevel = nextLevel = std::move(level);
+    return true;
+}
+
 std::shared_ptr<Level> LevelManager::findLevel(const std::string& name) {
     for (const auto& level : _levels)
         if (level && level->levelName == name) return level;

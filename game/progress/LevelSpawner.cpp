@@ -4,6 +4,7 @@
 
 #include "game/progress/LevelButton.h"
 #include "game/progress/LevelManager.h"
+#include "platform/core/log.h"
 #include "platform/scene/world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -61,6 +62,12 @@ void LevelSpawner::buildArea(const LevelArea& area) {
             level = candidate;
             break;
         }
+        if (!level) {
+            platform::log::warning("level area: " + name +
+                                   " is not in the build list; the area shows " +
+                                   std::to_string(a - 1) + " levels");
+            break;
+        }
         platform::Object* button =
             world().instantiate(*buttonTemplate, platform::Vec3{}, platform::Quat::identity());
         if (!button) continue;
@@ -69,7 +76,8 @@ void LevelSpawner::buildArea(const LevelArea& area) {
         if (auto* levelButton = button->getComponent<LevelButton>()) levelButton->SetLevel(level);
     }
     platform::Ref<platform::GridLayout> grid(panel->getComponentInChildren<platform::GridLayout>());
-    startRoutine(CentralizeIncompleteLine(std::move(buttons), area.levelsCount, grid));
+    const int shown = static_cast<int>(buttons.size());
+    startRoutine(CentralizeIncompleteLine(std::move(buttons), shown, grid));
 }
 
 platform::Routine LevelSpawner::CentralizeIncompleteLine(

@@ -10,10 +10,15 @@ class SaveSystem {
 public:
     static std::string path();
     // Replaces the file with a snapshot of the level catalogue. The write is atomic: a crash
-    // leaves the old file or the new one, never a damaged one.
+    // leaves the old file or the new one, never a damaged one. Nothing is written while saves are
+    // held.
     static void SaveData();
     // The saved record, or none: no file (with a warning), a file whose root is not a save record,
-    // or one that cannot be decoded (with a warning saying why).
+    // or one that cannot be decoded (moved to "save.data.bad", with a warning saying so). A file
+    // that is there but cannot be read (permissions, an I/O error, a folder that cannot be
+    // searched) holds saves for the session, with a warning, so the progress in it is never
+    // replaced.
     static std::optional<::SaveData> LoadData();
+    static inline bool savesHeld = false;
     static void DeleteSave();
 };

@@ -25,8 +25,11 @@ bool KawaseBlurSettings::read(const platform::Json& json, platform::Content& con
             blurMaterial = content.asset<platform::Material>(value.get<std::string>(), why);
             if (!blurMaterial) return fail(error, key, why);
         } else if (key == "blurPasses" || key == "downsample") {
-            if (!value.is_number_integer()) return fail(error, key, "expected a whole number");
-            (key == "blurPasses" ? blurPasses : downsample) = value.get<int>();
+            const platform::IntRange range =
+                key == "blurPasses" ? kBlurPassesRange : kDownsampleRange;
+            const auto number = platform::intIn(value, range);
+            if (!number) return fail(error, key, range.expected());
+            (key == "blurPasses" ? blurPasses : downsample) = *number;
         } else if (key == "copyToFramebuffer") {
             if (!value.is_boolean()) return fail(error, key, "expected true or false");
             copyToFramebuffer = value.get<bool>();
@@ -37,7 +40,6 @@ bool KawaseBlurSettings::read(const platform::Json& json, platform::Content& con
             return fail(error, key, "unknown field");
         }
     }
-    if (downsample < 1) return fail(error, "downsample", "must be at least 1");
     if (!blurMaterial) return fail(error, "blurMaterial", "missing");
     return true;
 }

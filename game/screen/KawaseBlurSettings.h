@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/render_pass.h"
+#include "platform/scene/fields.h"
 
 namespace platform {
 class Content;
@@ -16,12 +17,14 @@ public:
     platform::RenderPassEvent renderPassEvent =
         platform::RenderPassEvent::AfterRenderingTransparents;
     std::shared_ptr<const platform::Material> blurMaterial;
-    int blurPasses = 1;
+    int blurPasses = 1;  // each pass draws the whole screen once more
     int downsample = 1;
+    static constexpr platform::IntRange kBlurPassesRange{0, 16};
+    static constexpr platform::IntRange kDownsampleRange{1, 16};
     bool copyToFramebuffer = false;
     std::string targetName = "_blurTexture";
 
     // From the set-up's JSON: any of the fields above by name, "blurMaterial" naming a material
-    // asset. A downsample below 1 or a missing material is a broken set-up.
+    // asset. A number out of its range or a missing material is a broken set-up.
     bool read(const platform::Json& json, platform::Content& content, std::string& error);
 };

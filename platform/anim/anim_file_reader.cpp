@@ -1,8 +1,8 @@
 #include "platform/anim/anim_file_reader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/json_text.h"
 
 namespace platform {
 
@@ -12,18 +12,9 @@ bool AnimFileReader::fail(const std::string& where, const std::string& what) {
 }
 
 std::optional<AnimFileReader::Json> AnimFileReader::parse(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail("", "cannot open the file");
-        return std::nullopt;
-    }
-    std::stringstream content;
-    content << in.rdbuf();
-    Json json = Json::parse(content.str(), nullptr, false);
-    if (json.is_discarded()) {
-        fail("", "not valid JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = readJsonFile(file, error);
+    if (!json) fail("", error);
     return json;
 }
 

@@ -11,8 +11,10 @@ struct RunStats {
     double fps = 0;
     double cpuMsMedian = 0;  // the game's frame and working out what to draw; no GL calls
     double cpuMsP99 = 0;
-    double firstFrameMs = 0;  // from the process's start to the first frame on screen
+    double firstFrameMs = 0;  // from the start of main to the first frame on screen
     double peakRssMb = 0;
+    // Screenshots or their views that could not be written.
+    std::vector<std::string> failedShots;
 
     std::string json() const;
 };

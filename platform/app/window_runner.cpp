@@ -2,14 +2,13 @@
 
 #include <stb/stb_image_write.h>
 #include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "platform/app/view_description.h"
 #include "platform/app/window_sdl.h"
@@ -20,6 +19,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -30,26 +30,6 @@ using Json = nlohmann::json;
 
 double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// Seconds since the kernel started this process, so start-up includes loading the program.
-double secondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Field 22, counted after the command name, which may hold spaces but ends at the last ')'.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
-    unsigned long long startTicks = 0;
-    if (!(fields >> startTicks)) return 0;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowSeconds =
-        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    return nowSeconds - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double peakResidentMegabytes() {
@@ -104,6 +84,9 @@ std::optional<RunScript> RunScript::parse(std::istream& in, const std::string& n
             step.key = *found;
         } else if (verb == "shot") {
             if (!(words >> step.path)) return fail("shot needs a file path");
+            // The view is written beside the picture as .json, so the picture must not be one.
+            if (std::filesystem::path(step.path).extension() != ".png")
+                return fail("shot needs a file name ending in .png");
             step.kind = ScriptStep::Kind::Shot;
         } else if (verb == "quit") {
             step.kind = ScriptStep::Kind::Quit;
@@ -120,11 +103,13 @@ std::optional<RunScript> RunScript::parse(std::istream& in, const std::string& n
 }
 
 std::optional<RunScript> RunScript::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read " + file.string();
+    std::string why;
+    const auto text = storage::readFile(file, &why, kMaxBytes);
+    if (!text) {
+        error = "cannot read " + file.string() + ": " + why;
         return std::nullopt;
     }
+    std::istringstream in(*text);
     return parse(in, file.string(), error);
 }
 
@@ -160,16 +145,21 @@ void WindowRunner::feed(const ScriptStep& step) {
     }
 }
 
-void WindowRunner::saveShot(const std::string& path, int width, int height) {
+bool WindowRunner::saveShot(const std::string& path, int width, int height) {
     const auto pixels = renderer_.readPixels(width, height);
     if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
         log::error("cannot write the screenshot " + path);
-        return;
+        return false;
     }
     std::filesystem::path view(path);
     view.replace_extension(".json");
     std::ofstream out(view);
     out << describeView(world_, width, height).dump(1) << "\n";
+    if (!out.flush()) {
+        log::error("cannot write the screenshot's view " + view.string());
+        return false;
+    }
+    return true;
 }
 
 RunStats WindowRunner::run() {
@@ -177,6 +167,9 @@ RunStats WindowRunner::run() {
     std::vector<double> cpuMs;
     Clock::time_point firstFrame, previous;
     bool running = true;
+    // Frames never come faster than the display shows them, even where vsync is not honoured.
+    const auto framePeriod = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / window_.refreshRate()));
     while (running) {
         const auto frameStart = Clock::now();
         const double elapsed = stats.frames == 0 ? 0 : secondsSince(firstFrame);
@@ -207,16 +200,18 @@ RunStats WindowRunner::run() {
         cpuMs.push_back((updateSeconds + planSeconds) * 1000);
 
         for (const ScriptStep& step : due) {
-            if (step.kind == ScriptStep::Kind::Shot) saveShot(step.path, width, height);
+            if (step.kind == ScriptStep::Kind::Shot && !saveShot(step.path, width, height))
+                stats.failedShots.push_back(step.path);
             if (step.kind == ScriptStep::Kind::Quit) running = false;
         }
         window_.swap();
         settings().save();
         if (stats.frames++ == 0) {
             firstFrame = frameStart;
-            stats.firstFrameMs = secondsSinceProcessStart() * 1000;
+            stats.firstFrameMs = secondsSince(started_) * 1000;
             if (onFirstFrame_) onFirstFrame_(world_);
         }
+        std::this_thread::sleep_until(frameStart + framePeriod);
     }
     world_.quit();
     const double wall = stats.frames > 1 ? secondsSince(firstFrame) : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -23,7 +25,8 @@ class World;
 //     at SECONDS move X Y
 //     at SECONDS up X Y
 //     at SECONDS key NAME     a key goes down (D, F1, Space...)
-//     at SECONDS shot PATH    saves the frame as a PNG
+//     at SECONDS shot PATH    saves the frame as a PNG (PATH ends in .png; the view goes beside
+//                             it as .json)
 //     at SECONDS quit
 struct ScriptStep {
     enum class Kind { Down, Move, Up, Key, Shot, Quit };
@@ -37,10 +40,12 @@ struct ScriptStep {
 class RunScript {
 public:
     // Steps in time order (ties keep the file's order). Nullopt with `error` set to
-    // "NAME:LINE: why" for a line it cannot read.
+    // "NAME:LINE: why" for a line it cannot read. load() takes regular files of up to
+    // kMaxBytes only (a script is typed by hand).
     static std::optional<RunScript> parse(std::istream& in, const std::string& name,
                                           std::string& error);
     static std::optional<RunScript> load(const std::filesystem::path& file, std::string& error);
+    static constexpr std::size_t kMaxBytes = 1 << 20;
 
     const std::vector<ScriptStep>& steps() const { return steps_; }
     // The steps due by `elapsed` seconds that were not taken yet.
@@ -64,13 +69,16 @@ public:
     void onFirstFrame(std::function<void(World&)> call) { onFirstFrame_ = std::move(call); }
     // Called every frame once its input is in, before the world's frame (to record or add input).
     void beforeEachFrame(std::function<void(World&)> call) { beforeEachFrame_ = std::move(call); }
+    // When the program started, for first_frame_ms; by default, when the runner was made.
+    void setStartTime(std::chrono::steady_clock::time_point t) { started_ = t; }
 
     // Until the window closes or the script quits.
     RunStats run();
 
 private:
     void feed(const ScriptStep& step);
-    void saveShot(const std::string& path, int width, int height);
+    // False when the picture or its view could not be written.
+    bool saveShot(const std::string& path, int width, int height);
 
     World& world_;
     Window& window_;
@@ -78,6 +86,7 @@ private:
     PointerFeed pointers_;
     std::optional<RunScript> script_;
     std::function<void(World&)> onFirstFrame_, beforeEachFrame_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace platform

@@ -98,4 +98,10 @@ void Window::swap() {
     SDL_GL_SwapWindow(handles_->window);
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(handles_->window, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 }  // namespace platform

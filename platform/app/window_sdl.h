@@ -30,6 +30,8 @@ public:
     int pointWidth() const;
     int pointHeight() const;
     void swap();
+    // The display's refresh rate in frames per second (60 when the system does not say).
+    int refreshRate() const;
 
 private:
     Window() = default;

@@ -2,9 +2,13 @@
 // OpenAL Soft loopback device, which mixes only when render() asks, so it needs no sound card.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -166,6 +170,28 @@ std::unique_ptr<AudioBackend> withContext(ALCdevice* device, const ALCint* attri
     return std::make_unique<OpenAlBackend>(device, context, loopback);
 }
 
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
 std::unique_ptr<AudioBackend> openDevice() {
     // Probing a missing card is slow and noisy on stderr, so a process asks only once.
     static std::atomic<bool> missing = false;
@@ -173,8 +199,17 @@ std::unique_ptr<AudioBackend> openDevice() {
     // OpenAL Soft would print its own error for a missing device; we say it in one line. A
     // level set from outside is kept.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    auto backend = withContext(alcOpenDevice(nullptr), nullptr, false);
-    if (!backend) missing = true;
+    // The system's sound libraries print lines of their own while probing; say it in one.
+    ALCdevice* device = nullptr;
+    {
+        const QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
+    auto backend = withContext(device, nullptr, false);
+    if (!backend) {
+        missing = true;
+        log::info("sound is off: no sound device");
+    }
     return backend;
 }
 

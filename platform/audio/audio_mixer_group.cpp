@@ -1,19 +1,18 @@
 #include "platform/audio/audio_mixer_group.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/json_text.h"
 
 namespace platform {
 
 std::shared_ptr<const AudioMixerGroup> AudioMixerGroup::parse(std::string name,
                                                               std::string_view json,
                                                               std::string& error) {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
+    const auto parsed = parseJsonText(json, error);
+    if (!parsed) return nullptr;
+    const auto& doc = *parsed;
     if (!doc.is_object()) {
         error = "a mixer group must be an object";
         return nullptr;

@@ -20,8 +20,10 @@ public:
         const std::string line = std::string(prefix(level)).append(text).append("\n");
         if (echo_) std::fputs(line.c_str(), stderr);
         if (file_.is_open()) {
+            if (fileBytes_ + line.size() > kMaxFileBytes) startNewFile();
             file_ << line;
             file_.flush();
+            fileBytes_ += line.size();
         }
         for (Capture* c : captures_) c->entries_.push_back({level, std::string(text)});
     }
@@ -30,7 +32,11 @@ public:
         const std::lock_guard lock(mutex_);
         file_.close();
         file_.clear();
+        path_ = path;
         if (path.empty()) return;
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        fileBytes_ = error ? 0 : static_cast<std::size_t>(size);
         file_.open(path, std::ios::out | std::ios::app);
         if (!file_.is_open()) {
             std::fprintf(stderr, "warning: cannot open log file %s\n", path.string().c_str());
@@ -70,9 +76,24 @@ private:
         return "";
     }
 
+    // The file is kept bounded: when full it becomes "NAME.old" (replacing the one before) and a
+    // fresh file starts.
+    void startNewFile() {
+        file_.close();
+        std::error_code error;
+        std::filesystem::path old = path_;
+        old += ".old";
+        std::filesystem::rename(path_, old, error);
+        file_.clear();
+        file_.open(path_, std::ios::out | std::ios::trunc);
+        fileBytes_ = 0;
+    }
+
     std::mutex mutex_;
     bool echo_ = true;
     std::ofstream file_;
+    std::filesystem::path path_;
+    std::size_t fileBytes_ = 0;
     std::vector<Capture*> captures_;
 };
 

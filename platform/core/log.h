@@ -4,6 +4,7 @@
 // and to every live Capture. Warnings and errors carry a "warning: " / "error: " prefix on stderr
 // and in the file; captured entries keep the bare text with its level.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ void warning(std::string_view text);
 void error(std::string_view text);
 
 // Also appends every line to this file. A file that cannot be opened is reported once on stderr
-// and file output stays off; an empty path turns file output off.
+// and file output stays off; an empty path turns file output off. A file that would pass
+// kMaxFileBytes is renamed to "NAME.old" (replacing the last one) and a fresh one begins.
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 void setFile(const std::filesystem::path& path);
 // Writing to stderr is on by default.
 void setEcho(bool toStderr);

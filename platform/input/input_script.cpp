@@ -1,7 +1,6 @@
 #include "platform/input/input_script.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace platform {
@@ -43,18 +42,20 @@ void feed(const InputEvent& event, Input& input) {
 }  // namespace
 
 void InputScript::add(InputEvent event) {
-    auto unfed = events_.begin() + static_cast<std::ptrdiff_t>(next_);
-    auto at = std::upper_bound(unfed, events_.end(), event.time,
+    auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                [](double time, const InputEvent& e) { return time < e.time; });
     events_.insert(at, event);
 }
 
 void InputScript::feedUntil(double time, Input& input) {
-    while (next_ < events_.size() && events_[next_].time <= time) feed(events_[next_++], input);
+    while (!events_.empty() && events_.front().time <= time) {
+        feed(events_.front(), input);
+        events_.pop_front();
+    }
 }
 
 double InputScript::nextTime() const {
-    return finished() ? std::numeric_limits<double>::infinity() : events_[next_].time;
+    return finished() ? std::numeric_limits<double>::infinity() : events_.front().time;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "platform/core/math.h"
 #include "platform/input/input.h"
@@ -27,13 +27,12 @@ public:
     void add(InputEvent event);
     // Feeds, in order, every event not fed yet whose time is at most time.
     void feedUntil(double time, Input& input);
-    bool finished() const { return next_ == events_.size(); }
+    bool finished() const { return events_.empty(); }
     // The time of the next event to feed; +infinity when finished.
     double nextTime() const;
 
 private:
-    std::vector<InputEvent> events_;
-    size_t next_ = 0;  // events_[0, next_) have been fed
+    std::deque<InputEvent> events_;  // not fed yet; fed ones are dropped so long runs stay flat
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/render/material.h"
 
-#include <fstream>
+#include "platform/core/json_text.h"
 
 namespace platform {
 
@@ -65,6 +65,8 @@ std::shared_ptr<Material> Material::fromJson(const Json& doc, std::string& error
     for (const auto& [key, value] : doc.items()) {
         if (key == "shader" || key == "texture") {
             if (!value.is_string()) return failAt(error, key, "expected a string");
+            if (key == "texture" && !isContentPath(value.get<std::string>()))
+                return failAt(error, key, "a texture name must stay inside the content folder");
             (key == "shader" ? m->shader_ : m->texture_) = value.get<std::string>();
         } else if (key == "color") {
             Color c;
@@ -97,14 +99,13 @@ std::shared_ptr<Material> Material::fromJson(const Json& doc, std::string& error
 
 std::shared_ptr<const Material> AssetTraits<Material>::load(const std::filesystem::path& file,
                                                             std::string& error) {
-    std::ifstream in(file);
-    const Json doc = Json::parse(in, nullptr, false);
     const std::string where = "material \"" + file.stem().string() + "\": ";
-    if (doc.is_discarded()) {
-        error = where + "not valid JSON";
+    const auto doc = readJsonFile(file, error);
+    if (!doc) {
+        error = where + error;
         return nullptr;
     }
-    auto material = Material::fromJson(doc, error);
+    auto material = Material::fromJson(*doc, error);
     if (!material) error = where + error;
     return material;
 }

@@ -1,10 +1,10 @@
 #include "platform/render/mesh_file.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
-#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -13,41 +13,92 @@ namespace {
 
 struct Corner {
     int v = 0, vt = 0, vn = 0;  // zero-based; -1 for none
-    auto operator<=>(const Corner&) const = default;
+    bool operator==(const Corner&) const = default;
 };
+
+// The mesh vertices made from corners with a normal, which faces share: for each file position
+// a chain of the vertices at it.
+class SharedCorners {
+public:
+    // The vertex made for `c`, or -1.
+    int find(const Corner& c) const {
+        if (static_cast<std::size_t>(c.v) >= first_.size()) return -1;
+        for (int i = first_[c.v]; i >= 0; i = next_[i])
+            if (corners_[i] == c) return vertices_[i];
+        return -1;
+    }
+    void add(const Corner& c, int vertex) {
+        if (static_cast<std::size_t>(c.v) >= first_.size()) first_.resize(c.v + 1, -1);
+        corners_.push_back(c);
+        vertices_.push_back(vertex);
+        next_.push_back(first_[c.v]);
+        first_[c.v] = static_cast<int>(corners_.size()) - 1;
+    }
+
+private:
+    std::vector<int> first_;  // by file position: the newest entry, or -1
+    std::vector<Corner> corners_;
+    std::vector<int> vertices_, next_;
+};
+
+// Splits one line into words, without copying.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest_(line) {}
+    bool next(std::string_view& word) {
+        const auto start = rest_.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos) return false;
+        rest_.remove_prefix(start);
+        const auto end = std::min(rest_.find_first_of(" \t\r"), rest_.size());
+        word = rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+template <class T>
+bool parseWhole(std::string_view text, T& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// `count` finite numbers from the words that follow.
+bool readFloats(Words& words, int count, float* out) {
+    std::string_view word;
+    for (int i = 0; i < count; ++i)
+        if (!words.next(word) || !parseWhole(word, out[i]) || !std::isfinite(out[i])) return false;
+    return true;
+}
 
 // A 1-based (or negative, counting back) OBJ index into a list of `count`; -1 when out of range.
 int resolve(int index, std::size_t count) {
-    const int n = static_cast<int>(count);
-    const int i = index > 0 ? index - 1 : n + index;
-    return i >= 0 && i < n ? i : -1;
+    const long long n = static_cast<long long>(count);
+    const long long i = index > 0 ? index - 1LL : n + index;
+    return i >= 0 && i < n ? static_cast<int>(i) : -1;
 }
 
-bool parseCorner(const std::string& text, std::size_t counts[3], Corner& out) {
-    std::array<int, 3> parts{0, 0, 0};
-    std::array<bool, 3> given{false, false, false};
-    std::size_t part = 0, start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '/') continue;
+bool parseCorner(std::string_view text, const std::array<std::size_t, 3>& counts, Corner& out) {
+    std::array<int*, 3> fields{&out.v, &out.vt, &out.vn};
+    out = {-1, -1, -1};
+    std::size_t part = 0;
+    for (;; ++part) {
         if (part > 2) return false;
-        if (i > start) {
-            try {
-                std::size_t used = 0;
-                parts[part] = std::stoi(text.substr(start, i - start), &used);
-                if (used != i - start) return false;
-            } catch (...) {
-                return false;
-            }
-            given[part] = true;
+        const auto slash = text.find('/');
+        const std::string_view number = text.substr(0, slash);
+        if (!number.empty()) {
+            int index = 0;
+            if (!parseWhole(number, index)) return false;
+            *fields[part] = resolve(index, counts[part]);
+            if (*fields[part] < 0) return false;
+        } else if (part == 0) {
+            return false;
         }
-        ++part;
-        start = i + 1;
-    }
-    if (!given[0]) return false;
-    int* fields[3] = {&out.v, &out.vt, &out.vn};
-    for (int k = 0; k < 3; ++k) {
-        *fields[k] = given[k] ? resolve(parts[k], counts[k]) : -1;
-        if (given[k] && *fields[k] < 0) return false;
+        if (slash == std::string_view::npos) break;
+        text.remove_prefix(slash + 1);
     }
     return true;
 }
@@ -58,36 +109,39 @@ Vec3 mirror(Vec3 v) {
 
 }  // namespace
 
-std::optional<Mesh> readObj(std::istream& in, std::string& error) {
+std::optional<Mesh> readObj(std::string_view text, std::string& error) {
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> uvs;
     Mesh mesh;
-    std::map<Corner, std::uint32_t> shared;  // corners with a normal are shared between faces
-    std::string line;
+    SharedCorners shared;
+    std::vector<Corner> corners;
     int lineNumber = 0;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNumber) + ": " + why;
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
         ++lineNumber;
-        std::istringstream words(line);
-        std::string kind;
-        if (!(words >> kind) || kind[0] == '#') continue;
+        const auto newline = std::min(text.find('\n'), text.size());
+        Words words(text.substr(0, newline));
+        text.remove_prefix(std::min(newline + 1, text.size()));
+        std::string_view kind;
+        if (!words.next(kind) || kind.front() == '#') continue;
         if (kind == "v" || kind == "vn") {
             Vec3 p;
-            if (!(words >> p.x >> p.y >> p.z)) return fail("expected three numbers");
+            if (!readFloats(words, 3, &p.x)) return fail("expected three numbers");
             (kind == "v" ? positions : normals).push_back(mirror(p));
         } else if (kind == "vt") {
             Vec2 t;
-            if (!(words >> t.x >> t.y)) return fail("expected two numbers");
+            if (!readFloats(words, 2, &t.x)) return fail("expected two numbers");
             uvs.push_back(t);
         } else if (kind == "f") {
-            std::size_t counts[3] = {positions.size(), uvs.size(), normals.size()};
-            std::vector<Corner> corners;
-            for (std::string word; words >> word;) {
+            const std::array<std::size_t, 3> counts{positions.size(), uvs.size(), normals.size()};
+            corners.clear();
+            for (std::string_view word; words.next(word);) {
                 Corner c;
-                if (!parseCorner(word, counts, c)) return fail("bad face corner \"" + word + "\"");
+                if (!parseCorner(word, counts, c))
+                    return fail("bad face corner \"" + std::string(word) + "\"");
                 corners.push_back(c);
             }
             if (corners.size() < 3) return fail("a face needs three corners");
@@ -99,18 +153,16 @@ std::optional<Mesh> readObj(std::istream& in, std::string& error) {
                 const Vec3 faceNormal = normalize(cross(b - a, c - a));
                 for (const Corner& corner : tri) {
                     const bool smooth = corner.vn >= 0;
-                    if (smooth) {
-                        if (auto it = shared.find(corner); it != shared.end()) {
-                            mesh.indices.push_back(it->second);
-                            continue;
-                        }
+                    if (const int made = smooth ? shared.find(corner) : -1; made >= 0) {
+                        mesh.indices.push_back(static_cast<std::uint32_t>(made));
+                        continue;
                     }
                     const auto index = static_cast<std::uint32_t>(mesh.vertices.size());
                     mesh.vertices.push_back(positions[corner.v]);
                     mesh.normals.push_back(smooth ? normalize(normals[corner.vn]) : faceNormal);
                     mesh.uvs.push_back(corner.vt >= 0 ? uvs[corner.vt] : Vec2{});
                     mesh.indices.push_back(index);
-                    if (smooth) shared.emplace(corner, index);
+                    if (smooth) shared.add(corner, static_cast<int>(index));
                 }
             }
         }
@@ -122,13 +174,15 @@ std::optional<Mesh> readObj(std::istream& in, std::string& error) {
 
 std::shared_ptr<const Mesh> AssetTraits<Mesh>::load(const std::filesystem::path& file,
                                                     std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         error = "cannot read " + file.filename().string();
         return nullptr;
     }
     std::string why;
-    auto mesh = readObj(in, why);
+    auto mesh = readObj(text.view(), why);
     if (!mesh) {
         error = file.filename().string() + ": " + why;
         return nullptr;

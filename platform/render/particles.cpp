@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -63,12 +64,14 @@ bool FieldCodec<ParticleBurst>::read(const Json& j, FieldReader& r, ParticleBurs
     ParticleBurst burst;
     if (!j.is_object()) return r.fail("expected {\"time\": seconds, \"count\": particles}");
     for (const auto& [key, value] : j.items()) {
+        std::optional<int> count;
         if (key == "time" && value.is_number())
             burst.time = value.get<float>();
-        else if (key == "count" && value.is_number_integer() && value.get<int>() >= 0)
-            burst.count = value.get<int>();
+        else if (key == "count" && (count = intIn(value, {0, ParticleSystem::kMaxParticles})))
+            burst.count = *count;
         else
-            return r.fail("expected {\"time\": seconds, \"count\": particles}");
+            return r.fail("expected {\"time\": seconds, \"count\": particles from 0 to " +
+                          std::to_string(ParticleSystem::kMaxParticles) + "}");
     }
     if (out) *out = burst;
     return true;
@@ -123,7 +126,7 @@ void ParticleSystem::describe(Fields<ParticleSystem>& f) {
         .field("shape", &ParticleSystem::shape)
         .field("shapeRadius", &ParticleSystem::shapeRadius)
         .field("shapeAngle", &ParticleSystem::shapeAngle)
-        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("maxParticles", &ParticleSystem::maxParticles, {0, kMaxParticles})
         .field("stopAction", &ParticleSystem::stopAction);
 }
 
@@ -194,9 +197,10 @@ void ParticleSystem::emitCycle(float from, float to) {
         if (burst.time >= from && (burst.time < to || (to >= duration && burst.time <= to)))
             emit(burst.count);
     rateCarry_ += rateOverTime * (to - from);
-    const int due = static_cast<int>(rateCarry_);
-    rateCarry_ -= static_cast<float>(due);
-    emit(due);
+    const float due = std::floor(rateCarry_);
+    rateCarry_ -= due;
+    // No more than the system can hold, however high the rate.
+    emit(static_cast<int>(std::min(due, static_cast<float>(maxParticles))));
 }
 
 void ParticleSystem::emitAlongPath() {

@@ -96,7 +96,8 @@ public:
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 0;
     float shapeAngle = 25;
-    int maxParticles = 500;
+    int maxParticles = 500;  // 0 .. kMaxParticles
+    static constexpr int kMaxParticles = 10000;
     StopAction stopAction = StopAction::None;
 
     static void describe(Fields<ParticleSystem>& f);

@@ -1,8 +1,9 @@
 #include "platform/render/render_pipeline.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 
@@ -48,9 +49,10 @@ bool readLight(const Json& j, LightSettings& light, std::string& error) {
             if (!value.is_boolean()) return fail(error, at, "expected true or false");
             light.shadows = value.get<bool>();
         } else if (key == "shadowMapSize") {
-            if (!value.is_number_integer() || value.get<int>() < 16 || value.get<int>() > 8192)
-                return fail(error, at, "expected a whole number from 16 to 8192");
-            light.shadowMapSize = value.get<int>();
+            constexpr IntRange range{16, 8192};
+            const auto size = intIn(value, range);
+            if (!size) return fail(error, at, range.expected());
+            light.shadowMapSize = *size;
         } else {
             return fail(error, at, "unknown key");
         }
@@ -63,13 +65,10 @@ bool readLight(const Json& j, LightSettings& light, std::string& error) {
 std::unique_ptr<RenderPipeline> RenderPipeline::load(Content& content) {
     auto pipeline = std::make_unique<RenderPipeline>();
     const auto file = content.root() / kFile;
-    std::ifstream in(file);
-    if (!in) return pipeline;
-    const Json document = Json::parse(in, nullptr, false);
+    if (!std::filesystem::exists(file)) return pipeline;
     std::string error;
-    if (document.is_discarded())
-        error = "not valid JSON";
-    else if (pipeline->read(document, content, error))
+    if (const auto document = readJsonFile(file, error);
+        document && pipeline->read(*document, content, error))
         return pipeline;
     log::error(std::string(kFile) + ": " + error);
     return std::make_unique<RenderPipeline>();
@@ -88,9 +87,10 @@ bool RenderPipeline::read(const Json& document, Content& content, std::string& e
             if (!value.is_number()) return fail(error, key, "expected a number");
             settings.skyGradient = value.get<float>();
         } else if (key == "msaaSamples") {
-            if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 16)
-                return fail(error, key, "expected a whole number from 1 to 16");
-            settings.msaaSamples = value.get<int>();
+            constexpr IntRange range{1, 16};
+            const auto samples = intIn(value, range);
+            if (!samples) return fail(error, key, range.expected());
+            settings.msaaSamples = *samples;
         } else if (key == "features") {
             if (!value.is_array()) return fail(error, key, "expected a list of features");
             for (std::size_t i = 0; i < value.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +18,10 @@ namespace platform {
 // Scene data then names such an asset by its file name without the extension.
 template <class T>
 struct AssetTraits;
+
+// True for a name or path that stays inside the content folder: relative, with no empty, "." or
+// ".." parts and no backslashes. Every name in content that picks a file must be one.
+bool isContentPath(std::string_view path);
 
 template <class T>
 concept Asset = requires(const std::filesystem::path& file, std::string& error) {

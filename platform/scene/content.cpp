@@ -1,8 +1,6 @@
 #include "platform/scene/content.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_parser.h"
@@ -11,8 +9,15 @@ namespace platform {
 
 namespace {
 
-// Names and paths in content files must stay inside the content folder.
-bool isSafeRelativePath(std::string_view path) {
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const auto& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    return joined;
+}
+
+}  // namespace
+
+bool isContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
         return false;
     std::string_view rest = path;
@@ -24,30 +29,6 @@ bool isSafeRelativePath(std::string_view path) {
     }
     return true;
 }
-
-std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return std::nullopt;
-    }
-    return json;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const auto& line : lines) joined += (joined.empty() ? "" : "\n") + line;
-    return joined;
-}
-
-}  // namespace
 
 Content::Content() = default;
 
@@ -79,7 +60,7 @@ void Content::readBuildList() {
         return;
     }
     for (const auto& path : *scenes) {
-        if (!path.is_string() || !isSafeRelativePath(path.get<std::string>())) {
+        if (!path.is_string() || !isContentPath(path.get<std::string>())) {
             log::error("build.json: skipping " + path.dump() +
                        ": a scene path must be a relative path inside the content folder");
             continue;
@@ -136,12 +117,17 @@ std::shared_ptr<const Template> Content::findTemplate(std::string_view name) {
 std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std::string& error) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     const std::string key(name);
-    if (!isSafeRelativePath(key)) {
+    if (!isContentPath(key)) {
         error = "template name \"" + key + "\" is not a plain name";
         return nullptr;
     }
     if (loading_.contains(key)) {
         error = "template \"" + key + "\" contains itself";
+        return nullptr;
+    }
+    if (loading_.size() >= kMaxTemplateNesting) {
+        error = "template \"" + key + "\": templates nest deeper than " +
+                std::to_string(kMaxTemplateNesting) + " levels";
         return nullptr;
     }
     if (root_.empty()) {
@@ -179,7 +165,7 @@ std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string
                                                const AssetLoader& load, std::string& error) {
     auto key = std::make_pair(type, std::string(name));
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
-    if (!isSafeRelativePath(key.second)) {
+    if (!isContentPath(key.second)) {
         error = "asset name \"" + key.second + "\" is not a plain name";
         return nullptr;
     }

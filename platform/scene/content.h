@@ -34,6 +34,9 @@ private:
 // default layer table (tests build their objects in code).
 class Content {
 public:
+    // Templates that copy templates are read recursively; a chain longer than this is refused.
+    static constexpr std::size_t kMaxTemplateNesting = 32;
+
     Content();
     explicit Content(std::filesystem::path root);
 

@@ -7,21 +7,49 @@
 
 namespace platform {
 
+std::string IntRange::expected() const {
+    return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::optional<int> intIn(const Json& j, IntRange range) {
+    if (!j.is_number_integer()) return std::nullopt;
+    // Unsigned JSON numbers past the signed range would read as negative.
+    if (j.is_number_unsigned() &&
+        j.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        return std::nullopt;
+    const auto v = j.get<long long>();
+    if (!range.contains(v)) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+bool readIntIn(const Json& j, FieldReader& r, IntRange range, int* out) {
+    const auto v = intIn(j, range);
+    if (!v) return r.fail(range.expected());
+    if (out) *out = *v;
+    return true;
+}
+
+std::optional<float> finiteFloat(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(v);
+}
+
 bool readNumber(const Json& j, FieldReader& r, float* out) {
     if (!j.is_number()) return r.fail("expected a number");
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
-        return r.fail("number out of range");
-    if (out) *out = static_cast<float>(v);
+    const auto v = finiteFloat(j);
+    if (!v) return r.fail("number out of range");
+    if (out) *out = *v;
     return true;
 }
 
 bool readInt(const Json& j, FieldReader& r, int* out) {
     if (!j.is_number_integer()) return r.fail("expected a whole number");
-    const auto v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return r.fail("whole number out of the 32-bit range");
-    if (out) *out = static_cast<int>(v);
+    const auto v = intIn(j, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+    if (!v) return r.fail("whole number out of the 32-bit range");
+    if (out) *out = *v;
     return true;
 }
 

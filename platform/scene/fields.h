@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -56,8 +57,22 @@ struct FieldCodec;
 
 using Json = nlohmann::json;
 
+// The range of a whole number that sizes an allocation or runs a loop or sum; scene data outside
+// it is refused.
+struct IntRange {
+    int low = 0;
+    int high = 0;
+    bool contains(long long v) const { return v >= low && v <= high; }
+    std::string expected() const;  // "expected a whole number from LOW to HIGH"
+};
+// The number when `j` is a whole number in `range`.
+std::optional<int> intIn(const Json& j, IntRange range);
+// The number when `j` is a number that a float holds (finite, at most float's largest).
+std::optional<float> finiteFloat(const Json& j);
+
 bool readNumber(const Json& j, FieldReader& r, float* out);
 bool readInt(const Json& j, FieldReader& r, int* out);
+bool readIntIn(const Json& j, FieldReader& r, IntRange range, int* out);
 bool readLayerMask(const Json& j, FieldReader& r, LayerMask* out);
 bool readTemplate(const Json& j, FieldReader& r, std::shared_ptr<const Template>* out);
 bool readFloats(const Json& j, FieldReader& r, std::size_t minCount, std::size_t maxCount,
@@ -238,6 +253,30 @@ public:
         out_.push_back({std::move(name), [member](const Json& j, FieldReader& r, Component* c) {
                             V* target = c ? &(static_cast<C*>(c)->*member) : nullptr;
                             return FieldCodec<V>::read(j, r, target);
+                        }});
+        return *this;
+    }
+    // A whole-number field that must lie in `range` (see docs/scene-format.md for each one).
+    template <class Owner>
+    Fields& field(std::string name, int Owner::*member, IntRange range) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        out_.push_back(
+            {std::move(name), [member, range](const Json& j, FieldReader& r, Component* c) {
+                 return readIntIn(j, r, range, c ? &(static_cast<C*>(c)->*member) : nullptr);
+             }});
+        return *this;
+    }
+    // A text field whose value must pass `valid`; `expected` says what it must be.
+    template <class Owner>
+    Fields& field(std::string name, std::string Owner::*member, bool (*valid)(std::string_view),
+                  const char* expected) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        out_.push_back({std::move(name),
+                        [member, valid, expected](const Json& j, FieldReader& r, Component* c) {
+                            if (!j.is_string() || !valid(j.get<std::string>()))
+                                return r.fail(expected);
+                            if (c) static_cast<C*>(c)->*member = j.get<std::string>();
+                            return true;
                         }});
         return *this;
     }

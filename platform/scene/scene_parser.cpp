@@ -16,8 +16,9 @@ const std::set<std::string, std::less<>> kObjectKeys = {
 bool readVector(const Json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[static_cast<int>(i)] = j[i].get<float>();
+        const auto v = finiteFloat(j[i]);
+        if (!v) return false;
+        out[static_cast<int>(i)] = *v;
     }
     return true;
 }
@@ -101,9 +102,8 @@ void SceneParser::applyPatch(ObjectDesc& desc, const Json& json, const std::stri
         } else if (key == "layer") {
             const int layer = value.is_string()
                                   ? content_.layers().layerNamed(value.get<std::string>())
-                              : value.is_number_integer() ? value.get<int>()
-                                                          : -1;
-            if (layer < 0 || layer > 31)
+                                  : intIn(value, {0, 31}).value_or(-1);
+            if (layer < 0)
                 error(path, "unknown layer " + value.dump());
             else
                 desc.layer = layer;
@@ -113,15 +113,17 @@ void SceneParser::applyPatch(ObjectDesc& desc, const Json& json, const std::stri
             else
                 error(path, "\"active\" must be true or false");
         } else if (key == "position") {
-            if (!readVector(value, desc.position)) error(path, "\"position\" must be [x, y, z]");
+            if (!readVector(value, desc.position))
+                error(path, "\"position\" must be [x, y, z] of finite numbers");
         } else if (key == "rotation") {
             Vec3 euler;
             if (readVector(value, euler))
                 desc.rotation = Quat::euler(euler);
             else
-                error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees");
+                error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees, finite");
         } else if (key == "scale") {
-            if (!readVector(value, desc.scale)) error(path, "\"scale\" must be [x, y, z]");
+            if (!readVector(value, desc.scale))
+                error(path, "\"scale\" must be [x, y, z] of finite numbers");
         } else if (key == "components") {
             mergeComponents(desc, value, path, depth, isInstance);
         } else if (key == "children") {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
@@ -29,8 +30,10 @@ std::optional<int> asInt32(const nlohmann::json& value) {
 
 // Fills values from the file's text, or says what is wrong with it.
 std::optional<std::string> parse(const std::string& text, Values& values) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return "not valid JSON";
+    std::string error;
+    const auto parsed = parseJsonText(text, error);
+    if (!parsed) return "not valid JSON (" + error + ")";
+    const auto& json = *parsed;
     if (!json.is_object()) return "not a JSON object";
     for (const auto& [key, value] : json.items()) {
         auto number = asInt32(value);
@@ -59,11 +62,18 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Settings::load() {
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
-    auto text = storage::readFile(file_);
+    const auto state = storage::inspect(file_);
+    if (state.kind == storage::PathState::Missing) return;
+    std::string why;
+    auto text = storage::readFile(file_, &why);
     if (!text) {
-        log::warning("Settings file '" + file_.string() + "' cannot be read; using defaults");
+        // What a file holds is kept: nothing is written over it this session. Something that is
+        // not a file holds no values, and writes over it simply fail.
+        held_ = state.kind != storage::PathState::NotAFile;
+        log::warning("Settings file '" + file_.string() + "' cannot be read (" + why +
+                     (held_ ? "); using defaults, and changes are not saved until it can be read "
+                              "at the next start"
+                            : "); using defaults"));
         return;
     }
     Values values;
@@ -116,7 +126,7 @@ void Settings::markChanged() {
 
 void Settings::save() {
     // After a failed write (a full disk, say) the next change retries, not every frame.
-    if (!dirty_ || writeFailed_) return;
+    if (!dirty_ || writeFailed_ || held_) return;
     if (storage::writeFileAtomic(file_, serialise(values_)))
         dirty_ = false;
     else

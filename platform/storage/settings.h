@@ -14,7 +14,9 @@ class Settings {
 public:
     // Reads the file at once. A missing file gives an empty store. A damaged one (not JSON, not an
     // object, a value that is not a 32-bit integer) gives an empty store and one warning; the file
-    // stays on disk as it is until the next save replaces it.
+    // stays on disk as it is until the next save replaces it. One that is there but cannot be read
+    // gives an empty store, one warning, and no saves at all, so its values are never lost (a
+    // folder in its place only warns).
     explicit Settings(std::filesystem::path file);
 
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -40,6 +42,7 @@ private:
 
     bool dirty_ = false;
     bool writeFailed_ = false;
+    bool held_ = false;  // the file could not be read: never write over it
 };
 
 // The game's store, dataDir()/"settings.json", read on first use.

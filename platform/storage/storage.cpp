@@ -1,13 +1,12 @@
 #include "platform/storage/storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -85,7 +84,10 @@ bool failWrite(const fs::path& file, const fs::path& temporary, const char* step
 
 fs::path dataDir() {
     auto& dir = chosenDir();
-    if (!dir) dir = defaultDir();
+    if (!dir) {
+        dir = defaultDir();
+        removeStaleTemporaries(*dir);
+    }
     return *dir;
 }
 
@@ -100,6 +102,7 @@ void setDataDir(fs::path dir) {
     if (!ensureDirectory(dir)) {
         log::warning("Could not create the data directory '" + dir.string() + "'");
     }
+    removeStaleTemporaries(dir);
     chosenDir() = std::move(dir);
 }
 
@@ -112,12 +115,47 @@ bool fileExists(const fs::path& file) {
     return fs::is_regular_file(file, error);
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-    if (!fileExists(file)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+PathState inspect(const fs::path& path) {
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (error) return {PathState::Unknown, error.message()};
+    if (status.type() == fs::file_type::regular) return {PathState::File, ""};
+    return {PathState::NotAFile,
+            status.type() == fs::file_type::directory ? "a folder" : "not a regular file"};
+}
+
+std::optional<std::string> readFile(const fs::path& file, std::string* why, std::size_t maxBytes) {
+    const auto state = inspect(file);
+    if (state.kind != PathState::File) {
+        if (why) *why = state.kind == PathState::Missing ? "not found" : state.why;
+        return std::nullopt;
+    }
+    // Plain reads, so that an I/O error is told apart from the end of the file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why) *why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (why) *why = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > maxBytes) {
+            if (why) *why = "longer than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -127,6 +165,31 @@ bool flushToDisk = true;
 
 void setFlushToDisk(bool flush) {
     flushToDisk = flush;
+}
+
+bool setAside(const fs::path& file, std::string& why) {
+    fs::path kept = file;
+    kept += ".bad";
+    std::error_code error;
+    fs::rename(file, kept, error);
+    if (error) why = error.message();
+    return !error;
+}
+
+void removeStaleTemporaries(const fs::path& dir) {
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const auto mark = name.rfind(".tmp-");
+        if (mark == std::string::npos) continue;
+        const std::string digits = name.substr(mark + 5);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        // Another copy of the game may be writing this one.
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 namespace platform::storage {
 
 // The folder where the game keeps its files, without a trailing separator; created if missing.
+// Temporaries left by killed writes are cleared from it when it is first chosen.
 // By default it is the system's per-application folder for Quarn/Rebound, falling back to
 // $HOME/.local/share/Rebound and then /tmp/Rebound when the system cannot give one.
 std::filesystem::path dataDir();
@@ -24,8 +27,25 @@ std::string dataDirString();
 // True for an existing regular file (or a link to one); false for folders and on any error.
 bool fileExists(const std::filesystem::path& file);
 
-// The whole file as bytes, or nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file);
+// What is found at a path, for messages that tell a missing file from one that cannot be reached.
+struct PathState {
+    enum Kind { Missing, File, NotAFile, Unknown } kind = Missing;
+    std::string why;  // for NotAFile and Unknown: "a folder", "Permission denied", ...
+};
+PathState inspect(const std::filesystem::path& path);
+
+// Renames a damaged file to "<name>.bad", replacing the last one kept. False (with `why`) when
+// the rename fails.
+bool setAside(const std::filesystem::path& file, std::string& why);
+
+// Removes the "<name>.tmp-<pid>" files that writes killed halfway left in `dir`, keeping those of
+// processes still running.
+void removeStaleTemporaries(const std::filesystem::path& dir);
+
+// The whole file as bytes, or nullopt when it cannot be read or is not a regular file or holds
+// more than `maxBytes` (with the reason in `why`, if given).
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why = nullptr,
+                                    std::size_t maxBytes = SIZE_MAX);
 
 // Replaces the file so that a reader sees either the old or the new contents, never a mix: the
 // bytes go to "<name>.tmp-<pid>" in the same folder, are flushed to disk and then renamed over the

@@ -14,6 +14,11 @@ struct AlignName {
     TextAlign value = TextAlign::MiddleCenter;
 };
 
+// No name is a plain white picture.
+bool isPictureName(std::string_view name) {
+    return name.empty() || isContentPath(name);
+}
+
 }  // namespace
 
 template <>
@@ -39,7 +44,8 @@ bool parseTextAlign(const std::string& name, TextAlign* out) {
 
 void Image::describe(Fields<Image>& f) {
     describeGraphic(f);
-    f.field("sprite", &Image::sprite);
+    f.field("sprite", &Image::sprite, isPictureName,
+            "expected a picture name inside the content folder, or \"\"");
 }
 
 void Text::describe(Fields<Text>& f) {

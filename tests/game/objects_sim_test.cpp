@@ -12,7 +12,7 @@ using rebound_test::runSim;
 nlohmann::json play(const std::string& content, const std::string& level,
                     const std::string& throws) {
     const auto run = runSim(content + " play " + level + " " + throws + " --json");
-    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run;
     return run.json();
 }
 

@@ -281,6 +281,12 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": "1",
                      "levelsCount": 1, "gameMode": "Classic"})",
                   "areaIndex: wrong value"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 100000000, "gameMode": "Classic"})",
+                  "levelsCount: expected a whole number from 0 to 100"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "../../etc/a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Classic"})",
+                  "backgroundImage: expected a picture name inside the content folder"},
              Case{R"({"levelButtonPrefab": "B", "levels": 3})", "levels: unknown key"},
              Case{R"([1, 2])", "expected an object"},
          }) {

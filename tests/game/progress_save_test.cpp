@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "../platform/nrbf_golden.h"
 #include "game/progress/SaveStream.h"
@@ -97,6 +98,94 @@ TEST(SaveFile, DamagedFilesWarnOnceAndStartFresh) {
         EXPECT_EQ(capture.entries()[0].level, log::Level::Warning);
         EXPECT_THAT(capture.lines()[0], testing::HasSubstr("is damaged ("));
     }
+}
+
+TEST(SaveFile, ADamagedFileIsKeptAsideBeforeStartingFresh) {
+    rebound_test::DataFolder data("save-aside");
+    const std::string golden = nrbf::golden::goldenStream();
+    const auto kept = data.path() / "save.data.bad";
+    for (const std::string& bytes : {golden.substr(0, golden.size() / 2), std::string("junk")}) {
+        writeAll(data.saveFile(), bytes);
+        log::Capture capture;
+        EXPECT_FALSE(SaveSystem::LoadData());
+        EXPECT_THAT(capture.lines(), testing::ElementsAre(testing::HasSubstr(
+                                         "; kept as " + kept.string() + ", starting fresh")));
+        EXPECT_EQ(readAll(kept), bytes);  // the last damaged file only
+        catalogueAfterWinningSecond();
+        SaveSystem::SaveData();
+        EXPECT_EQ(readAll(data.saveFile()), golden);
+    }
+}
+
+// Progress that cannot be read now is never replaced by a fresh game's.
+TEST(SaveFile, AFileThatCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const rebound_test::DataFolder&)> damage;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"an I/O error",
+         [](const auto& data) {
+             std::filesystem::create_symlink("/proc/self/mem", data.saveFile());
+         },
+         "cannot be read (Input/output error); playing on, but progress is not saved"},
+        {"no permission",
+         [](const auto& data) {
+             writeAll(data.saveFile(), nrbf::golden::goldenStream());
+             std::filesystem::permissions(data.saveFile(), std::filesystem::perms::none);
+         },
+         "cannot be read (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads all
+        rebound_test::DataFolder data("save-unreadable");
+        c.damage(data);
+        const auto before = std::filesystem::symlink_status(data.saveFile());
+        log::Capture capture;
+        EXPECT_FALSE(SaveSystem::LoadData());
+        EXPECT_THAT(capture.lines(), testing::ElementsAre(testing::HasSubstr(c.warning)));
+        catalogueAfterWinningSecond();
+        SaveSystem::SaveData();
+        const auto after = std::filesystem::symlink_status(data.saveFile());
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        EXPECT_FALSE(std::filesystem::exists(data.path() / "save.data.bad"));
+    }
+}
+
+TEST(SaveFile, ThingsInThePlaceOfTheFileAreNamedTruly) {
+    {
+        rebound_test::DataFolder data("save-folder");
+        std::filesystem::create_directory(data.saveFile());
+        log::Capture capture;
+        EXPECT_FALSE(SaveSystem::LoadData());
+        EXPECT_THAT(capture.lines(), testing::ElementsAre("Save file " + data.saveFile().string() +
+                                                          " is a folder, not a file; starting "
+                                                          "fresh"));
+    }
+    if (::geteuid() == 0) return;  // root searches every folder
+    rebound_test::DataFolder data("save-unsearchable");
+    writeAll(data.saveFile(), nrbf::golden::goldenStream());
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read);
+    log::Capture capture;
+    EXPECT_FALSE(SaveSystem::LoadData());
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+    EXPECT_THAT(capture.lines(),
+                testing::ElementsAre(testing::HasSubstr("cannot be read (Permission denied)")));
+}
+
+TEST(SaveFile, TemporariesOfKilledSavesAreClearedAtStart) {
+    rebound_test::DataFolder data("save-stale");
+    const auto stale = data.path() / "save.data.tmp-999999999";
+    const auto live = data.path() / ("save.data.tmp-" + std::to_string(::getpid()));
+    const auto other = data.path() / "notes.tmp-draft";
+    for (const auto& file : {stale, live, other}) writeAll(file, "x");
+    storage::setDataDir(data.path());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));  // a running process may still rename it
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(SaveFile, OtherRootsAreNoneSilentlyAndAMissingFileWarns) {

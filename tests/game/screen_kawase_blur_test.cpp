@@ -179,7 +179,10 @@ TEST(ScreenKawaseBlurSetup, BrokenSettingsAreRejected) {
         const char* error;
     };
     for (const Case& c : {
-             Case{R"({"blurMaterial": "Blur", "downsample": 0})", "downsample: must be at least 1"},
+             Case{R"({"blurMaterial": "Blur", "downsample": 0})",
+                  "downsample: expected a whole number from 1 to 16"},
+             Case{R"({"blurMaterial": "Blur", "blurPasses": 1000000})",
+                  "blurPasses: expected a whole number from 0 to 16"},
              Case{R"({"blurPasses": 2})", "blurMaterial: missing"},
              Case{R"({"blurMaterial": "Nothing"})", "blurMaterial: no materials asset \"Nothing\""},
              Case{R"({"blurMaterial": "Blur", "passes": 2})", "passes: unknown field"},

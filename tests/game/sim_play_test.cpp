@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -19,11 +17,11 @@ using rebound_test::runSim;
 // Thrown at 45 degrees down a corridor, the shield ricochets off both walls and is the last
 // throw, so its end loses the level.
 TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
-    const std::string trace =
-        (std::filesystem::temp_directory_path() / "rebound-corridor-trace.jsonl").string();
+    const rebound_test::ScratchDir scratch("rebound-corridor");
+    const std::string trace = (scratch / "trace.jsonl").string();
     const auto run = runSim("--content " + fixture("ricochet") +
                             " play Corridor --throw 45 --json --trace '" + trace + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run;
     const auto report = run.json();
     ASSERT_FALSE(report.is_discarded()) << run.out;
     EXPECT_EQ(report["level"], "Corridor");
@@ -56,12 +54,11 @@ TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
 // throw's angle, mirrored.
 TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
     for (const float angle : {8.0f, 22.7f}) {
-        const auto trace = std::filesystem::temp_directory_path() /
-                           ("rebound-button-level-" + std::to_string(::getpid()) + "-" +
-                            std::to_string(int(angle * 10)) + ".jsonl");
+        const rebound_test::ScratchDir scratch("rebound-button-level");
+        const auto trace = scratch / "trace.jsonl";
         const auto run = runSim("play Classic_Level_1_8 --throw " + std::to_string(angle) +
                                 " --max-time 2.5 --trace '" + trace.string() + "'");
-        ASSERT_EQ(run.exitCode, 0) << run.out;
+        ASSERT_EQ(run.exitCode, 0) << run;
         std::ifstream lines(trace);
         int legs = 0;
         float last = 0;
@@ -80,7 +77,6 @@ TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
             }
         }
         EXPECT_GE(legs, 5) << "throw " << angle;
-        std::filesystem::remove(trace);
     }
 }
 
@@ -121,11 +117,62 @@ TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
     }
 }
 
-TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwo) {
-    EXPECT_EQ(runSim("play --throw").exitCode, 2);
-    EXPECT_EQ(runSim("play Nowhere").exitCode, 2);
-    EXPECT_EQ(runSim("play Classic_Level_1_1 --throw north").exitCode, 2);
-    EXPECT_EQ(runSim("levels --wat").exitCode, 2);
+TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::string arguments;
+        const char* why;
+    };
+    const rebound_test::ScratchDir scratch("rebound-sim-args");
+    const Case cases[] = {
+        {"play --throw", "--throw needs ANGLE[@T]"},
+        {"play Nowhere", "no level \"Nowhere\" in the build list"},
+        {"play Classic_Level_1_1 --throw north", "bad throw: north"},
+        {"play --throw nan", "bad throw: nan"},
+        {"play --throw inf", "bad throw: inf"},
+        {"play --throw 5@inf", "bad throw: 5@inf"},
+        {"play --throw 1e9", "bad throw: 1e9"},
+        {"play --throw 5@-1", "bad throw: 5@-1"},
+        {"play --max-time nan", "--max-time needs seconds"},
+        {"play --max-time 1e30", "--max-time needs seconds"},
+        {"levels --wat", "unknown option: --wat"},
+        {"--seed -1 levels", "bad seed: -1"},
+        {"run " + rebound_test::writeFile(scratch, "wait.txt", "wait 1e9\n"),
+         "line 1: wait needs seconds from 0 to 86400"},
+        {"run " + rebound_test::writeFile(scratch, "nan.txt", "wait nan\n"),
+         "line 1: wait needs seconds from 0 to 86400"},
+        {"run " + rebound_test::writeFile(scratch, "throw.txt", "throw inf\n"),
+         "line 1: throw needs degrees from -360 to 360"},
+        {"--content " + fixture("no-such-content") + " levels", "the content does not load"},
+        {"run /dev/zero", "cannot read /dev/zero: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto run = runSim(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run;
+    }
+    // An empty data folder would be the player's own.
+    const auto run = rebound_test::runSimIn("", "levels");
+    EXPECT_EQ(run.exitCode, 2) << run;
+    EXPECT_NE(run.err.find("--data needs a folder"), std::string::npos) << run;
+}
+
+TEST(SimPlay, ATraceThatCannotBeWrittenFailsTheRun) {
+    const auto run =
+        runSim("--content " + fixture("ricochet") + " play Corridor --throw 45 --trace /dev/full");
+    EXPECT_EQ(run.exitCode, 2) << run;
+    EXPECT_NE(run.err.find("cannot write the trace to /dev/full"), std::string::npos) << run;
+}
+
+TEST(SimRun, ALongWaitWaitsItsFullTime) {
+    const rebound_test::ScratchDir scratch("rebound-sim-wait");
+    // Four minutes: far past where a float count of frames would stop being exact.
+    const auto run =
+        runSim("run " + rebound_test::writeFile(scratch, "wait.txt", "wait 240\nstate\n"));
+    ASSERT_EQ(run.exitCode, 0) << run;
+    const auto state = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(state.contains("time")) << run;
+    EXPECT_NEAR(state["time"].get<double>(), 240, 0.1);
 }
 
 // Given one throw, every shipped level is won or lost by it, whichever way it goes: never left
@@ -153,7 +200,7 @@ TEST(SimPlay, EveryLevelEndsWonOrLostOnItsOneThrowAtEveryAngle) {
 
 TEST(SimLevels, ListsTheLevelsWithTheirThrowBudgets) {
     const auto run = runSim("levels --json");
-    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.exitCode, 0) << run;
     const auto levels = run.json()["levels"];
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[0]["name"], "Classic_Level_1_1");

@@ -9,11 +9,11 @@ namespace {
 // A player's first session: the game opens the first level, two wins carry it into the third,
 // and the next start resumes there with the stars and counters saved.
 TEST(SimProgress, PlayThroughTwoLevelsThenResumeFromTheSaveFile) {
-    const auto data = std::filesystem::temp_directory_path() / "rebound-sim-progress";
-    std::filesystem::remove_all(data);
+    const rebound_test::ScratchDir scratch("rebound-sim-progress");
+    const auto data = scratch / "data";
 
     const auto play = rebound_test::runSimIn(data, "play --throw -52.5 --throw 54 --json");
-    ASSERT_EQ(play.exitCode, 0);
+    ASSERT_EQ(play.exitCode, 0) << play;
     const auto report = play.json();
     ASSERT_FALSE(report.is_discarded()) << play.out;
     EXPECT_EQ(report["levels_played"], nlohmann::json({"Classic_Level_1_1", "Classic_Level_1_2"}));
@@ -31,15 +31,12 @@ TEST(SimProgress, PlayThroughTwoLevelsThenResumeFromTheSaveFile) {
     EXPECT_EQ(progress["levelCount"], 2);
     EXPECT_EQ(progress["levelCompleted"], 2);
     EXPECT_EQ(progress["resume"], "Classic_Level_1_3");
-    std::filesystem::remove_all(data);
 }
 
 TEST(SimProgress, ADamagedSaveFileIsReportedAndTheGameStartsFresh) {
-    const auto data = std::filesystem::temp_directory_path() / "rebound-sim-damaged";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    const rebound_test::ScratchDir data("rebound-sim-damaged");
     std::ofstream(data / "save.data") << "\x00\x01garbage";
-    const auto progress = rebound_test::runSimIn(data, "progress --json").json();
+    const auto progress = rebound_test::runSimIn(data.path(), "progress --json").json();
     ASSERT_FALSE(progress.is_discarded());
     EXPECT_EQ(progress["resume"], "Classic_Level_1_1");
     EXPECT_EQ(progress["levels"][1]["locked"], true);
@@ -47,7 +44,6 @@ TEST(SimProgress, ADamagedSaveFileIsReportedAndTheGameStartsFresh) {
     for (const auto& line : progress["log"])
         warned |= line.get<std::string>().find("is damaged") != std::string::npos;
     EXPECT_TRUE(warned);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

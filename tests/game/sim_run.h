@@ -1,63 +1,85 @@
 #pragma once
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../scratch_dir.h"
 
 namespace rebound_test {
 
 struct SimRun {
     int exitCode = -1;
     std::string out;
+    std::string err;
     nlohmann::json json() const { return nlohmann::json::parse(out, nullptr, false); }
 };
 
-// Starts rebound-sim with `arguments` (already quoted for the shell) on the data folder `data`.
-inline FILE* startSim(const std::filesystem::path& data, const std::string& arguments) {
-    const std::string command = std::string(REBOUND_SIM_PATH) + " --data '" + data.string() + "' " +
-                                arguments + " 2>/dev/null";
-    return popen(command.c_str(), "r");
+// What a failed check shows: the exit status and both outputs.
+inline std::ostream& operator<<(std::ostream& s, const SimRun& run) {
+    return s << "exit " << run.exitCode << "\n--- stdout\n" << run.out << "--- stderr\n" << run.err;
+}
+
+// A command line running in the background, with a scratch folder for its error output (and a
+// data folder, for runs that want a fresh one) that lasts as long as it does.
+struct StartedRun {
+    std::unique_ptr<ScratchDir> scratch = std::make_unique<ScratchDir>("rebound-run");
+    FILE* pipe = nullptr;
+    std::filesystem::path errFile() const { return *scratch / "stderr"; }
+    std::filesystem::path dataFolder() const { return *scratch / "data"; }
+};
+
+inline void start(StartedRun& run, const std::string& commandLine) {
+    const std::string command = commandLine + " 2>'" + run.errFile().string() + "'";
+    run.pipe = popen(command.c_str(), "r");
 }
 
 // Waits for a started run and gathers what it printed.
-inline SimRun finishSim(FILE* pipe) {
+inline SimRun finish(StartedRun& started) {
     SimRun run;
-    if (!pipe) return run;
+    if (!started.pipe) return run;
     std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), started.pipe))
         run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
+    const int status = pclose(started.pipe);
+    started.pipe = nullptr;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(started.errFile());
+    run.err.assign(std::istreambuf_iterator<char>(err), {});
     return run;
 }
 
-inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arguments) {
-    return finishSim(startSim(data, arguments));
+// Runs a shell command line, keeping its exit status and both outputs.
+inline SimRun runCommand(const std::string& commandLine) {
+    StartedRun run;
+    start(run, commandLine);
+    return finish(run);
 }
 
-// A fresh data folder for one run, named after this process and the run's arguments.
-inline std::filesystem::path simDataFolder(const std::string& arguments) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("rebound-sim-test-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(std::hash<std::string>{}(arguments)));
-    std::filesystem::remove_all(data);
-    return data;
+// rebound-sim with `arguments` (already quoted for the shell) on the data folder `data`.
+inline std::string simCommand(const std::filesystem::path& data, const std::string& arguments) {
+    return std::string(REBOUND_SIM_PATH) + " --data '" + data.string() + "' " + arguments;
+}
+
+inline SimRun runSimIn(const std::filesystem::path& data, const std::string& arguments) {
+    return runCommand(simCommand(data, arguments));
 }
 
 // The same in a fresh data folder of its own.
 inline SimRun runSim(const std::string& arguments) {
-    const auto data = simDataFolder(arguments);
-    SimRun run = runSimIn(data, arguments);
-    std::filesystem::remove_all(data);
-    return run;
+    StartedRun run;
+    start(run, simCommand(run.dataFolder(), arguments));
+    return finish(run);
 }
 
 // Many runs, `atOnce` at a time, each in a fresh data folder; the results in the given order.
@@ -65,15 +87,20 @@ inline std::vector<SimRun> runSims(const std::vector<std::string>& runs, std::si
     std::vector<SimRun> results;
     for (std::size_t first = 0; first < runs.size(); first += atOnce) {
         const std::size_t end = std::min(runs.size(), first + atOnce);
-        std::vector<FILE*> started;
+        std::vector<StartedRun> started(end - first);
         for (std::size_t i = first; i < end; ++i)
-            started.push_back(startSim(simDataFolder(runs[i]), runs[i]));
-        for (std::size_t i = first; i < end; ++i) {
-            results.push_back(finishSim(started[i - first]));
-            std::filesystem::remove_all(simDataFolder(runs[i]));
-        }
+            start(started[i - first], simCommand(started[i - first].dataFolder(), runs[i]));
+        for (StartedRun& run : started) results.push_back(finish(run));
     }
     return results;
+}
+
+// Writes a script or other input file into `dir`; its path quoted for the shell.
+inline std::string writeFile(const ScratchDir& dir, const std::string& name,
+                             const std::string& text) {
+    const auto path = dir / name;
+    std::ofstream(path) << text;
+    return "'" + path.string() + "'";
 }
 
 inline std::string fixture(const std::string& name) {

@@ -1,7 +1,6 @@
 #include "sim_run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -16,11 +15,10 @@ using rebound_test::lines;
 using rebound_test::runSim;
 using rebound_test::runSimIn;
 
+// Scripts go to a scratch folder of this test process's own, removed when it ends.
 std::string writeScript(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("rebound-run-" + std::to_string(::getpid()) + "-" + name + ".txt");
-    std::ofstream(path) << text;
-    return "'" + path.string() + "'";
+    static const rebound_test::ScratchDir scripts("rebound-run");
+    return rebound_test::writeFile(scripts, name + ".txt", text);
 }
 
 constexpr const char* kWindow = "HUD/Level Completed/Safe Area/Window";
@@ -34,7 +32,7 @@ TEST(SimRun, AWonLevelShowsTheCompletedPanelAndItsNextButtonMovesOn) {
                                         "wait 0.5\nstate\nthrow 10\nwait 4\nui\nstate\n"
                                         "click " +
                                             next + "\nwait 0.5\nstate\nui\n"));
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 5u) << run.out;
 
@@ -175,9 +173,8 @@ TEST(SimRun, RestartAndLevelsFromThePausePanel) {
 // The pause panel's switches silence their groups at once and still do at the next start, whose
 // menu shows them off as well.
 TEST(SimRun, TheSoundAndMusicSwitchesSilenceTheirGroupsAcrossARestart) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("rebound-run-switches-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    const rebound_test::ScratchDir scratch("rebound-run-switches");
+    const auto data = scratch / "data";
     const std::string content = "--content " + fixture("hud") + " run ";
     const auto first = runSimIn(
         data,
@@ -185,9 +182,9 @@ TEST(SimRun, TheSoundAndMusicSwitchesSilenceTheirGroupsAcrossARestart) {
                                               "\nclick " + pauseWindow("Sound Switch") +
                                               "\nstate\nclick " + pauseWindow("Music Switch") +
                                               "\nstate\n"));
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(first.exitCode, 0) << first;
     const auto before = lines(first.out);
-    ASSERT_EQ(before.size(), 3u) << first.out;
+    ASSERT_EQ(before.size(), 3u) << first;
     EXPECT_EQ(before[0]["sound"], 1);
     EXPECT_GT(before[0]["heard"]["sfx"].get<float>(), 0);
     EXPECT_GT(before[0]["heard"]["music"].get<float>(), 0);
@@ -203,10 +200,9 @@ TEST(SimRun, TheSoundAndMusicSwitchesSilenceTheirGroupsAcrossARestart) {
                                     "wait 0.3\nstate\nclick " + std::string(kPauseButton) +
                                         "\nclick " + pauseWindow("Levels Button") +
                                         "\nclick Canvas/LevelSelect/Back\nwait 0.5\nui\n"));
-    std::filesystem::remove_all(data);
-    ASSERT_EQ(second.exitCode, 0) << second.out;
+    ASSERT_EQ(second.exitCode, 0) << second;
     const auto after = lines(second.out);
-    ASSERT_EQ(after.size(), 2u) << second.out;
+    ASSERT_EQ(after.size(), 2u) << second;
     EXPECT_EQ(after[0]["sound"], 0);
     EXPECT_EQ(after[0]["music"], 0);
     for (const char* source : {"sfx", "ambient", "music"})

@@ -15,7 +15,8 @@ using rebound_test::runSim;
 // A player's way to a new hero skin on the shipped content: win the first level, open the shop
 // from the completed panel, take the reward, buy, and play on.
 TEST(SimShop, ASkinBoughtFromTheHudsShopIsWornInTheNextLevel) {
-    const auto script = std::filesystem::temp_directory_path() / "rebound-run-shop.txt";
+    const rebound_test::ScratchDir scratch("rebound-run-shop");
+    const auto script = scratch / "shop.txt";
     std::ofstream(script) << "throw -52.5\nwait 4\nstate\n"
                              "click HUD/Level Completed/Safe Area/Window/Shop Button\nwait 0.5\n"
                              "state\nui\n"
@@ -23,7 +24,7 @@ TEST(SimShop, ASkinBoughtFromTheHudsShopIsWornInTheNextLevel) {
                              "click Canvas/Shop/BuyButton\nwait 0.2\nstate\nui\n"
                              "click Canvas/Shop/Back\nclick Canvas/Home/Play\nwait 1\nstate\n";
     const auto run = runSim("run '" + script.string() + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 7u) << run.out;
 

@@ -199,7 +199,9 @@ std::string controller(const std::string& transitions,
 INSTANTIATE_TEST_SUITE_P(
     Files, AnimMalformed,
     testing::Values(
-        BadFile{"BadJson", R"({"states": [)", "anim/X.json: not valid JSON"},
+        BadFile{"BadJson", R"({"states": [)",
+                "anim/X.json: line 1, column 13: syntax error while parsing value - unexpected end "
+                "of input; expected '[', '{', or a literal"},
         BadFile{
             "UnknownState",
             controller(R"([{"from": "idle", "to": "run", "conditions": [{"trigger": "hit"}]}])"),
@@ -294,7 +296,9 @@ TEST(AnimSceneData, NamesControllersByFileAndReportsABrokenOne) {
             {"type": "Animator", "controller": "Broken"}]}]})"),
                                        "x.json", world.content());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "x.json: C: Animator.controller: anim/Broken.json: not valid JSON");
+    EXPECT_EQ(errors[0],
+              "x.json: C: Animator.controller: anim/Broken.json: line 2, column 1: syntax error "
+              "while parsing object key - unexpected end of input; expected string literal");
 }
 
 }  // namespace

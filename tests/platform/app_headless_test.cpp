@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../scratch_dir.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/log.h"
@@ -27,7 +28,8 @@ protected:
 };
 
 std::vector<std::string> runFixture(std::uint64_t seed) {
-    const auto data = std::filesystem::temp_directory_path() / "rebound-headless-test";
+    const rebound_test::ScratchDir scratch("rebound-headless");
+    const auto data = scratch / "data";
     AppOptions options;
     options.content = std::string(REBOUND_TEST_FIXTURES) + "/life";
     options.dataDir = data;

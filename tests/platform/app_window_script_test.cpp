@@ -56,6 +56,10 @@ TEST(AppWindowScript, BadLinesNameTheLineAndTheFault) {
              Case{"at 1 down 10\n", "throw.txt:1: down needs the pixel X Y"},
              Case{"at 1 key Hyper\n", "throw.txt:1: no key named \"Hyper\""},
              Case{"at 1 shot\n", "throw.txt:1: shot needs a file path"},
+             // The view goes to NAME.json: a shot of that name would be overwritten by it.
+             Case{"at 1 shot flight.json\n", "throw.txt:1: shot needs a file name ending in .png"},
+             Case{"at 1 shot flight\n", "throw.txt:1: shot needs a file name ending in .png"},
+             Case{"at nan quit\n", "throw.txt:1: expected \"at SECONDS COMMAND\""},
              Case{"at 1 jump\n", "throw.txt:1: unknown command \"jump\""},
              Case{"at 1 quit now\n", "throw.txt:1: unexpected \"now\" at the end of the line"},
          }) {
@@ -66,7 +70,7 @@ TEST(AppWindowScript, BadLinesNameTheLineAndTheFault) {
 }
 
 TEST(AppWindowScript, StatsAreOneJsonLine) {
-    RunStats stats{120, 59.94, 1.234, 2.5, 280.0, 96.5};
+    RunStats stats{120, 59.94, 1.234, 2.5, 280.0, 96.5, {}};
     EXPECT_EQ(stats.json(),
               R"({"cpu_ms_median":1.23,"cpu_ms_p99":2.5,"first_frame_ms":280.0,"fps":59.94,)"
               R"("frames":120,"peak_rss_mb":96.5})");

@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{R"({"volume": "loud"})", 0, "volume: expected a number from 0 to 1"},
                     GroupCase{R"({"gain": 1})", 0, "unknown key \"gain\""},
                     GroupCase{"[1]", 0, "a mixer group must be an object"},
-                    GroupCase{"{", 0, "not valid JSON"}));
+                    GroupCase{"{", 0,
+                              "line 1, column 2: syntax error while parsing object key - "
+                              "unexpected end of input; expected string literal"}));
 
 // The game's own clips and groups, as the generator wrote them.
 struct ShippedClip {

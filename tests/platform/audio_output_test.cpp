@@ -134,12 +134,20 @@ TEST_F(AudioOutputNull, PlacedSoundsArePannedFromTheListenersPose) {
     EXPECT_NEAR(listen(*system).left, near / 10, near / 10 * 0.05f);
 }
 
-TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputSilently) {
+TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputWithOneLine) {
     log::Capture capture;
+    testing::internal::CaptureStderr();
     World world;
     auto& system = world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::Device));
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(system.output(), AudioOutput::None);  // a device, or the null output without one
-    EXPECT_TRUE(capture.lines().empty());
+    // Without a sound card, one line says so; the sound libraries' own probing stays quiet.
+    if (capture.lines().empty()) {
+        EXPECT_EQ(printed, "");
+    } else {
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"sound is off: no sound device"});
+        EXPECT_EQ(printed, "sound is off: no sound device\n");
+    }
     auto& s = world.createObject("Speaker").addComponent<AudioSource>();
     s.setClip(sine(0.25f));
     s.play();

@@ -96,6 +96,25 @@ TEST_F(CoreLog, FileIsAppendedToAndCanBeTurnedOff) {
     EXPECT_EQ(readFile(path), "earlier run\nWALL STUCK \nwarning: Last level\nerror: oops\n");
 }
 
+TEST_F(CoreLog, AFullFileMovesAsideSoTheLogStaysBounded) {
+    const auto path = tempFile("dev.log");
+    auto old = path;
+    old += ".old";
+    std::ofstream(old) << "long ago\n";
+    std::ofstream(path) << std::string(kMaxFileBytes - 10, 'x') << "\n";
+    setEcho(false);
+    setFile(path);
+    info("fits");  // 5 bytes: the file is just under the bound
+    info("starts the next file");
+    const std::string line(999, 'y');
+    for (std::size_t i = 0; i < 3 * kMaxFileBytes / 1000; ++i) info(line);
+    setFile({});
+    EXPECT_LE(std::filesystem::file_size(path), kMaxFileBytes);
+    EXPECT_LE(std::filesystem::file_size(old), kMaxFileBytes);
+    EXPECT_EQ(readFile(old).find("long ago"), std::string::npos);  // only the last one is kept
+    EXPECT_EQ(readFile(path).substr(0, 1000), line + "\n");
+}
+
 TEST_F(CoreLog, UnopenableFileIsReportedOnceAndNeverThrows) {
     setEcho(false);
     testing::internal::CaptureStderr();

@@ -143,7 +143,9 @@ TEST_F(RenderMaterialFiles, AreFoundByNameAndShared) {
 TEST_F(RenderMaterialFiles, BadFilesGiveAnErrorNamingTheMaterial) {
     std::string error;
     EXPECT_EQ(content.asset<Material>("Broken", error), nullptr);
-    EXPECT_EQ(error, "material \"Broken\": not valid JSON");
+    EXPECT_EQ(error,
+              "material \"Broken\": line 1, column 13: syntax error while parsing value - "
+              "unexpected end of input; expected '[', '{', or a literal");
     EXPECT_EQ(content.asset<Material>("Odd", error), nullptr);
     EXPECT_EQ(error, "material \"Odd\": glow: unknown key");
     EXPECT_EQ(content.asset<Material>("Missing", error), nullptr);

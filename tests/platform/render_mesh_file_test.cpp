@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/render/mesh_file.h"
 #include "platform/render/render.h"
 #include "platform/scene/content.h"
@@ -14,8 +12,7 @@ using namespace platform;
 namespace {
 
 std::optional<Mesh> read(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    return readObj(in, error);
+    return readObj(text, error);
 }
 
 // Every triangle's winding agrees with its normals: cross(b - a, c - a) points the same way.
@@ -67,6 +64,14 @@ TEST(RenderMeshFile, BadFilesNameTheLine) {
           Case{"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs three corners"},
           Case{"v 0 0 0\nf 1 2 3\n", "line 2: bad face corner \"2\""},
           Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "line 4: bad face corner \"1/x\""},
+          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3/1\n", "line 4: bad face corner \"3/1\""},
+          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n",
+               "line 4: bad face corner \"99999999999\""},
+          Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -2147483648\n",
+               "line 4: bad face corner \"-2147483648\""},
+          Case{"v 0 0 nan\n", "line 1: expected three numbers"},
+          Case{"v 0 0 1e39\n", "line 1: expected three numbers"},
+          Case{"v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3 4\r\n", "line 4: bad face corner \"4\""},
           Case{"# nothing\n", "line 1: no faces"}}) {
         std::string error;
         EXPECT_FALSE(read(c.text, error)) << c.text;

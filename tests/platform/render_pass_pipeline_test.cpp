@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/core/log.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/content.h"
@@ -137,8 +138,8 @@ TEST_F(RenderPassPipeline, MalformedSetupsNameTheKey) {
 }
 
 TEST_F(RenderPassPipeline, ABrokenSetupFileLogsAndFallsBackToTheDefaults) {
-    const auto folder = std::filesystem::temp_directory_path() / "rebound-render-pipeline";
-    std::filesystem::create_directories(folder);
+    const rebound_test::ScratchDir scratch("rebound-render-pipeline");
+    const auto& folder = scratch.path();
     std::ofstream(folder / RenderPipeline::kFile) << R"({"skyGradient": "blue"})";
     Content broken(folder);
     log::Capture capture;
@@ -149,7 +150,6 @@ TEST_F(RenderPassPipeline, ABrokenSetupFileLogsAndFallsBackToTheDefaults) {
 
     std::filesystem::remove(folder / RenderPipeline::kFile);
     EXPECT_TRUE(RenderPipeline::load(broken)->features().empty());
-    std::filesystem::remove_all(folder);
 }
 
 TEST(RenderPassCommands, GlobalsKeepTheLatestValueAndPoolsHandBackClearedLists) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -142,6 +143,20 @@ TEST_F(StorageSettings, DamagedFileWarnsOnceAndIsKeptUntilTheNextSave) {
         EXPECT_EQ(Settings(file).getInt("skin"), 5);
         EXPECT_EQ(capture.entries().size(), 1u);
     }
+}
+
+TEST_F(StorageSettings, AFileThatCannotBeReadIsNeverWrittenOver) {
+    fs::create_symlink("/proc/self/mem", file);  // reads fail with an I/O error
+    log::Capture capture;
+    Settings store(file);
+    EXPECT_THAT(capture.lines(),
+                testing::ElementsAre(testing::HasSubstr(
+                    "cannot be read (Input/output error); using defaults, and changes are not "
+                    "saved")));
+    store.setInt("QUARN_COINS", 10);
+    store.save();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "/proc/self/mem");
 }
 
 TEST_F(StorageSettings, FailedSaveStaysDirtyAndRetriesWithTheNextChange) {

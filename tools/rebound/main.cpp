@@ -1,5 +1,6 @@
 // rebound: the game in a window.
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "game/GameComponents.h"
+#include "game/progress/LevelManager.h"
 #include "game/screen/SafeArea.h"
 #include "platform/app/app.h"
 #include "platform/app/window_runner.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kNoWindow = 1;
+constexpr int kOutputFailed = 1;
 // Build index 0 is the start-up scene; the levels begin at index 2.
 constexpr int kFirstLevel = 2;
 
@@ -36,10 +39,15 @@ int fail(const std::string& why) {
     return kBadArguments;
 }
 
-std::optional<int> parseInt(std::string_view text) {
+// A window side in points: the framebuffer behind it must stay allocatable.
+constexpr int kMaxWindowSide = 16384;
+
+std::optional<int> parseSide(std::string_view text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0 ||
+        value > kMaxWindowSide)
+        return std::nullopt;
     return value;
 }
 
@@ -59,6 +67,7 @@ std::optional<SafeArea::SimDevice> parseDevice(std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     platform::AppOptions options;
     options.content = REBOUND_DEFAULT_CONTENT;
     options.registerComponents = registerGameComponents;
@@ -72,18 +81,23 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
+        if (!option.starts_with("--")) return fail("unexpected argument: " + std::string(option));
         if (i + 1 >= args.size()) return fail("missing value for " + std::string(option));
         const std::string_view value = args[++i];
         if (option == "--content") {
             options.content = value;
         } else if (option == "--data") {
+            // An empty folder name would fall back to the player's own save.
+            if (value.empty()) return fail("--data needs a folder");
             options.dataDir = std::filesystem::path(value);
         } else if (option == "--size") {
             const auto x = value.find('x');
-            const auto w = parseInt(value.substr(0, x));
+            const auto w = parseSide(value.substr(0, x));
             const auto h =
-                x == std::string_view::npos ? std::nullopt : parseInt(value.substr(x + 1));
-            if (!w || !h) return fail("bad size \"" + std::string(value) + "\", expected WxH");
+                x == std::string_view::npos ? std::nullopt : parseSide(value.substr(x + 1));
+            if (!w || !h)
+                return fail("bad size \"" + std::string(value) + "\", expected WxH (1 to " +
+                            std::to_string(kMaxWindowSide) + " each)");
             windowOptions.width = *w;
             windowOptions.height = *h;
         } else if (option == "--scene") {
@@ -137,13 +151,21 @@ int main(int argc, char** argv) {
     // Start-up path: the start-up scene, whose level catalogue opens the level to resume in its
     // first frame. --scene opens another scene right after (to try or measure one); should
     // nothing have opened a level, the first one opens.
-    world->scenes().loadSceneNow(0);
+    if (!world->scenes().loadSceneNow(0)) {
+        std::cerr << "rebound: the start-up scene does not load\n";
+        return kBadArguments;
+    }
     platform::WindowRunner runner(*world, *window, *renderer);
+    runner.setStartTime(started);
     runner.onFirstFrame([&scene](platform::World& w) {
-        if (!scene.empty())
+        if (!scene.empty()) {
+            // A level opens as its level-select button opens it: numbered and recorded as itself.
+            LevelManager::SelectLevel(scene);
             w.scenes().loadScene(scene);
-        else if (w.scenes().activeSceneBuildIndex() == 0 && w.content().sceneCount() > kFirstLevel)
+        } else if (w.scenes().activeSceneBuildIndex() == 0 &&
+                   w.content().sceneCount() > kFirstLevel) {
             w.scenes().loadScene(kFirstLevel);
+        }
     });
     if (script) runner.setScript(std::move(*script));
     std::optional<PointerRecorder> recorder;
@@ -154,9 +176,13 @@ int main(int argc, char** argv) {
     });
     const platform::RunStats stats = runner.run();
     std::cout << stats.json() << std::endl;
+    if (!stats.failedShots.empty()) {
+        std::cerr << "rebound: cannot write the screenshot " << stats.failedShots.front() << "\n";
+        return kOutputFailed;
+    }
     if (recorder && !recorder->write(recordFile, error)) {
         std::cerr << "rebound: " << error << "\n";
-        return 1;
+        return kOutputFailed;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,8 +17,13 @@ inline constexpr int kBadArguments = 2;
 
 using Args = std::vector<std::string_view>;
 
+// Exit status for a run that could not write what it was asked to (a trace, a report).
+inline constexpr int kOutputFailed = 1;
+
 // Prints `why` and the usage to stderr; returns kBadArguments.
 int fail(const std::string& why);
+// Prints `why` to stderr; returns kOutputFailed.
+int failOutput(const std::string& why);
 
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
@@ -26,6 +32,18 @@ std::optional<T> parseNumber(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+// A number from the command line or a script that must be finite and within [low, high]: nan,
+// inf and out-of-range values give nothing.
+inline std::optional<double> parseFinite(std::string_view text, double low, double high) {
+    const auto value = parseNumber<double>(text);
+    if (!value || !std::isfinite(*value) || *value < low || *value > high) return std::nullopt;
+    return value;
+}
+
+// Ranges of the numbers that runs take: angles in degrees, game or wait times in seconds.
+inline constexpr double kMaxAngle = 360;
+inline constexpr double kMaxSeconds = 24 * 60 * 60;
 
 int step(const platform::AppOptions& options, const Args& args);
 int play(const platform::AppOptions& options, const Args& args);

@@ -37,6 +37,10 @@ int levels(const platform::AppOptions& options, const Args& args) {
     platform::log::Capture capture;
     auto loaded = platform::loadContent(options);
     platform::Content& content = *loaded;
+    for (const auto& entry : capture.entries())
+        if (entry.level == platform::log::Level::Error)
+            return fail("the content does not load: " + entry.text);
+    if (content.sceneCount() < 2) return fail("the build list has no start-up and menu scenes");
     nlohmann::json list = nlohmann::json::array();
     for (int index = 2; index < content.sceneCount(); ++index) {
         const auto scene = content.loadScene(index);

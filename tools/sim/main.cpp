@@ -23,6 +23,11 @@ int fail(const std::string& why) {
     return kBadArguments;
 }
 
+int failOutput(const std::string& why) {
+    std::cerr << "rebound-sim: " << why << "\n";
+    return kOutputFailed;
+}
+
 }  // namespace sim
 
 int main(int argc, char** argv) {
@@ -37,7 +42,9 @@ int main(int argc, char** argv) {
         if (args[i] == "--content") {
             options.content = args[++i];
         } else if (args[i] == "--data") {
-            options.dataDir = std::filesystem::path(args[++i]);
+            // An empty folder name would fall back to the player's own save.
+            if (args[++i].empty()) return sim::fail("--data needs a folder");
+            options.dataDir = std::filesystem::path(args[i]);
         } else if (args[i] == "--seed") {
             const auto seed = sim::parseNumber<std::uint64_t>(args[++i]);
             if (!seed) return sim::fail("bad seed: " + std::string(args[i]));

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "game/play/ScoreHandler.h"
 #include "platform/core/format.h"
 #include "tools/replay/replay_file.h"
 #include "tools/sim/cli.h"
@@ -33,21 +34,31 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto text = value();
             if (!text) return error = "--throw needs ANGLE[@T]", std::nullopt;
             const auto at = text->find('@');
-            const auto angle = parseNumber<float>(text->substr(0, at));
-            std::optional<float> time;
-            if (at != std::string_view::npos) time = parseNumber<float>(text->substr(at + 1));
-            if (!angle || (at != std::string_view::npos && (!time || *time < 0)))
-                return error = "bad throw: " + std::string(*text), std::nullopt;
-            o.plan.throws.push_back({*angle, time});
+            const auto angle = parseFinite(text->substr(0, at), -kMaxAngle, kMaxAngle);
+            std::optional<double> time;
+            if (at != std::string_view::npos)
+                time = parseFinite(text->substr(at + 1), 0, kMaxSeconds);
+            if (!angle || (at != std::string_view::npos && !time))
+                return error = "bad throw: " + std::string(*text) +
+                               " (ANGLE is degrees from -360 to 360, T seconds from 0 to 86400)",
+                       std::nullopt;
+            o.plan.throws.push_back(
+                {static_cast<float>(*angle),
+                 time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt});
         } else if (args[i] == "--max-time") {
             const auto text = value();
-            const auto seconds = text ? parseNumber<float>(*text) : std::nullopt;
-            if (!seconds || *seconds <= 0) return error = "--max-time needs seconds", std::nullopt;
-            o.plan.maxTime = *seconds;
+            const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
+            if (!seconds || *seconds <= 0)
+                return error = "--max-time needs seconds, more than 0 and at most 86400",
+                       std::nullopt;
+            o.plan.maxTime = static_cast<float>(*seconds);
         } else if (args[i] == "--budget") {
             const auto text = value();
             const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
-            if (!throws || *throws < 1) return error = "--budget needs a number of throws", std::nullopt;
+            if (!throws || *throws < 1 || *throws > ScoreHandler::kMaxThrows)
+                return error = "--budget needs a number of throws from 1 to " +
+                               std::to_string(ScoreHandler::kMaxThrows),
+                       std::nullopt;
             o.plan.budget = *throws;
         } else if (args[i] == "--trace") {
             const auto text = value();

@@ -39,7 +39,8 @@ const float kTurned = std::cos(1.0f / 57.29578f);
 class StepTrace : public platform::WorldModule {
 public:
     StepTrace(platform::World& world, const std::string& file) : world_(world), out_(file) {}
-    bool ok() const { return static_cast<bool>(out_); }
+    // False once a line could not be written (a full disk, say).
+    bool ok() { return static_cast<bool>(out_.flush()); }
     void reportContacts() override {
         Json shields = Json::array();
         for (Shield* shield : world_.findComponents<Shield>()) {
@@ -260,12 +261,14 @@ std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan,
         return std::nullopt;
     }
     if (plan.budget) ScoreHandler::curNumberOfThrows = *plan.budget;
+    StepTrace* trace = nullptr;
     if (!traceFile.empty()) {
-        auto& trace = world.addModule(std::make_unique<StepTrace>(world, traceFile));
-        if (!trace.ok()) return error = "cannot write " + traceFile, std::nullopt;
+        trace = &world.addModule(std::make_unique<StepTrace>(world, traceFile));
+        if (!trace->ok()) return error = "cannot write the trace to " + traceFile, std::nullopt;
     }
     PlayRun run(world, plan);
     run.run();
+    if (trace && !trace->ok()) return error = "cannot write the trace to " + traceFile, std::nullopt;
     return run.report(capture.lines());
 }
 

@@ -1,4 +1,4 @@
-#include <fstream>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -19,6 +19,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/ui.h"
 #include "tools/sim/cli.h"
 #include "tools/sim/throw_driver.h"
@@ -29,6 +30,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Scripts are written by hand or by tools; anything bigger is not one.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
+
 // How long an action may wait for the game to let it happen, in frames of play.
 constexpr int kPatienceFrames = 20 * 60;
 
@@ -36,7 +40,7 @@ struct Command {
     enum class Kind { Throw, Wait, Click, Key, Focus, Ui, State };
     Kind kind = Kind::Ui;
     int line = 0;
-    float number = 0;
+    double number = 0;
     std::string path;
     platform::Key key = platform::Key::Unknown;
 };
@@ -57,8 +61,11 @@ std::optional<std::vector<Command>> parseScript(std::istream& in, std::string& e
         Command c;
         c.line = line;
         if (verb == "throw" || verb == "wait") {
-            const auto n = parseNumber<float>(rest);
-            if (!n || (verb == "wait" && *n < 0)) return bad(verb + " needs a number");
+            const auto n = verb == "throw" ? parseFinite(rest, -kMaxAngle, kMaxAngle)
+                                           : parseFinite(rest, 0, kMaxSeconds);
+            if (!n)
+                return bad(verb == "throw" ? "throw needs degrees from -360 to 360"
+                                           : "wait needs seconds from 0 to 86400");
             c.kind = verb == "throw" ? Command::Kind::Throw : Command::Kind::Wait;
             c.number = *n;
         } else if (verb == "click") {
@@ -103,7 +110,7 @@ public:
             case Command::Kind::Throw:
                 return throwAt(c.number);
             case Command::Kind::Wait:
-                for (int i = 0; i < static_cast<int>(c.number / kFrame + 0.5f); ++i) step();
+                for (long long i = 0, n = std::llround(c.number / kFrame); i < n; ++i) step();
                 return std::nullopt;
             case Command::Kind::Click:
                 return click(c.path);
@@ -272,9 +279,10 @@ private:
 
 int run(const platform::AppOptions& appOptions, const Args& args) {
     if (args.size() != 1) return fail("run needs one SCRIPT file");
-    std::ifstream file{std::string(args[0])};
-    if (!file) return fail("cannot read " + std::string(args[0]));
     std::string error;
+    const auto text = platform::storage::readFile(std::string(args[0]), &error, kMaxScriptBytes);
+    if (!text) return fail("cannot read " + std::string(args[0]) + ": " + error);
+    std::istringstream file(*text);
     const auto commands = parseScript(file, error);
     if (!commands) return fail(std::string(args[0]) + ": " + error);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_internal.h"
 #include "platform/render/mesh.h"
+#include "platform/scene/assets.h"
 #include "platform/ui/font.h"
 
 namespace platform::gl {
@@ -163,14 +165,24 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::get(const std::string& name) {
     if (name.empty()) return white_;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.id;
+    const std::string where = "picture \"" + name + "\" in " + folder_.filename().string() + "/";
+    if (!isContentPath(name)) {
+        log::warning(where + ": not a name inside the content folder: drawn white");
+        textures_[name] = {white_};
+        return white_;
+    }
     const auto file = folder_ / (name + ".png");
     int w = 0, h = 0, channels = 0;
     // GL's rows run bottom-up.
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-        log::warning("picture \"" + name + "\" not found in " + folder_.filename().string() +
-                     "/: drawn white");
+        std::error_code ec;
+        const bool exists = std::filesystem::is_regular_file(file, ec);
+        log::warning(where +
+                     (exists ? ": cannot be decoded (" + std::string(stbi_failure_reason()) + ")"
+                             : ": not found") +
+                     ": drawn white");
         textures_[name] = {white_};
         return white_;
     }
