@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
@@ -10,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/pointer_blocker.h"
+#include "game_fixture.h"
+#include "../scratch_dir.h"
 
 using namespace platform;
 
@@ -226,3 +229,49 @@ TEST_F(Hero, AHeldShieldWaitsInTheHand) {
 }
 
 }  // namespace
+
+// The shipped hero on the first level: a tap at any moment of a throw's follow-through (after the
+// shield has left) either throws again or is dropped, and never leaves the hero stuck in the
+// throw with no way to throw again. `afterRelease` is seconds after the first shield left.
+class ShippedHero : public testing::TestWithParam<float> {};
+
+TEST_P(ShippedHero, ATapDuringTheFollowThroughNeverStopsTheThrows) {
+    const rebound_test::ScratchDir data("rebound-hero-tap");
+    auto world = rebound_test::shippedWorld(data.path());
+    screen().resize(540, 960);
+    ASSERT_TRUE(world->scenes().loadSceneNow(0));
+    rebound_test::runFor(*world, 0.5f);
+    auto heroes = world->findComponents<PlayerController>();
+    ASSERT_EQ(heroes.size(), 1u);
+    PlayerController& hero = *heroes[0];
+    // To the right wall: on the first level that wins nothing.
+    Camera* camera = Camera::main(*world);
+    ASSERT_TRUE(camera);
+    const Vec3 p = camera->worldToScreenPoint(hero.object().position() + Vec3{3, 0, 0});
+    const Vec2 aim{p.x, p.y};
+    const auto tap = [&] {
+        world->input().beginFrame();
+        world->input().pressMouse(0, aim);
+        world->frame(1.0f / 60);
+        world->input().beginFrame();
+        world->input().releaseMouse(0, aim);
+        world->frame(1.0f / 60);
+    };
+    const int budget = ScoreHandler::curNumberOfThrows;
+    tap();
+    for (int frame = 0; frame < 120 && ScoreHandler::curNumberOfThrows == budget; ++frame)
+        world->frame(1.0f / 60);
+    ASSERT_EQ(ScoreHandler::curNumberOfThrows, budget - 1) << "the first throw left the hand";
+    rebound_test::runFor(*world, GetParam());
+    tap();
+    rebound_test::runFor(*world, 2);
+    ASSERT_TRUE(hero._animation);
+    EXPECT_FALSE(hero._animation->IsThrow()) << "the hero stands in the throw";
+    // Ready again, the hero throws once more.
+    const int left = ScoreHandler::curNumberOfThrows;
+    tap();
+    rebound_test::runFor(*world, 1);
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, left - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TapTimes, ShippedHero, testing::Values(0.05f, 0.2f, 0.26f, 0.29f, 0.4f));
