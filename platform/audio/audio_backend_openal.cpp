@@ -2,7 +2,6 @@
 // OpenAL Soft loopback device, which mixes only when render() asks, so it needs no sound card.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 #include <fcntl.h>
 #include <unistd.h>
 

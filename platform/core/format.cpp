@@ -471,6 +471,29 @@ std::optional<int> parseInt(std::string_view s) {
     return value;
 }
 
+bool parseFloat(std::string_view s, float& out) {
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+#if defined(__cpp_lib_to_chars)
+    float value = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return false;
+    out = value;
+    return true;
+#else
+    // Without floating-point from_chars (the WebAssembly build's library), strtof reads the same
+    // form from a terminated copy; the game never changes the C locale.
+    char buf[64];
+    if (s.size() >= sizeof buf || s.find_first_of("xX") != std::string_view::npos) return false;
+    s.copy(buf, s.size());
+    buf[s.size()] = '\0';
+    char* end = nullptr;
+    const float value = std::strtof(buf, &end);
+    if (end != buf + s.size()) return false;
+    out = value;
+    return true;
+#endif
+}
+
 std::string regexReplace(std::string_view s, std::string_view pattern,
                          std::string_view replacement) {
     try {

@@ -75,6 +75,9 @@ std::vector<std::string> split(std::string_view s, char sep);
 // A signed decimal int: optional surrounding whitespace, an optional sign, digits and nothing
 // else. None when malformed or out of range.
 std::optional<int> parseInt(std::string_view s);
+// A float in the invariant form ("-1.5", "2e-3", "inf"), the whole of `s` and nothing else (no
+// whitespace, no sign but '-'). False when malformed; `out` is then unchanged.
+bool parseFloat(std::string_view s, float& out);
 // ECMAScript regular expression, every match replaced; "$1", "$&" and "$$" in the replacement.
 // A bad pattern is logged as an error and leaves the text unchanged.
 std::string regexReplace(std::string_view s, std::string_view pattern,

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/format.h"
+
 namespace platform {
 
 namespace {
@@ -59,11 +61,15 @@ private:
     std::string_view rest_;
 };
 
-template <class T>
-bool parseWhole(std::string_view text, T& out) {
+bool parseWhole(std::string_view text, int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseWhole(std::string_view text, float& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return parseFloat(text, out);
 }
 
 // `count` finite numbers from the words that follow.
@@ -182,7 +188,7 @@ std::shared_ptr<const Mesh> AssetTraits<Mesh>::load(const std::filesystem::path&
         return nullptr;
     }
     std::string why;
-    auto mesh = readObj(text.view(), why);
+    auto mesh = readObj(text.str(), why);
     if (!mesh) {
         error = file.filename().string() + ": " + why;
         return nullptr;

@@ -220,6 +220,24 @@ TEST(CoreFormat, ParseIntTakesTheWholeTextOrNothing) {
     for (const Case& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(CoreFormat, ParseFloatTakesTheWholeTextOrNothing) {
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"1.5", 1.5f}, {"-2", -2.0f}, {"2e-3", 2e-3f}, {"0.1", 0.1f},
+        {"", {}},      {"+1", {}},    {" 1", {}},      {"1 ", {}},
+        {"1e", {}},    {"abc", {}},   {"1,5", {}},     {"0x1p3", {}},
+    };
+    for (const Case& c : cases) {
+        float out = 42;
+        const bool read = parseFloat(c.text, out);
+        EXPECT_EQ(read, c.value.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(out, c.value.value_or(42)) << '"' << c.text << '"';
+    }
+}
+
 TEST(CoreFormat, RegexReplaceReplacesEveryMatch) {
     EXPECT_EQ(regexReplace("Classic_Level_3_12", "[\\d-]", ""), "Classic_Level__");
     EXPECT_EQ(regexReplace("a-b-1", "[\\d-]", ""), "ab");
