@@ -88,6 +88,11 @@ const Mesh& MeshFilter::mesh() const {
     return *sharedMesh();
 }
 
+std::uint64_t MeshFilter::nextVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
     if (!mesh_) mesh_ = file_ ? file_ : std::make_shared<const Mesh>(makePrimitive(shape_));
     return mesh_;
@@ -97,7 +102,7 @@ void MeshFilter::setSource(MeshSource source) {
     file_ = std::move(source.file);
     if (file_) {
         mesh_ = file_;
-        ++version_;
+        version_ = nextVersion();
     } else {
         setMeasure(&PrimitiveShape::type, source.primitive);
     }
@@ -106,13 +111,13 @@ void MeshFilter::setSource(MeshSource source) {
 void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
     file_.reset();
     mesh_ = mesh ? std::move(mesh) : std::make_shared<const Mesh>();
-    ++version_;
+    version_ = nextVersion();
 }
 
 void MeshFilter::setShape(PrimitiveShape shape) {
     shape_ = shape;
     mesh_.reset();
-    ++version_;
+    version_ = nextVersion();
 }
 
 template <class V>

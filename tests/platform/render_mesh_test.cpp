@@ -119,9 +119,17 @@ TEST(RenderMeshRenderer, WithoutAFilterAreAnEmptyBoxAtTheObject) {
     World world;
     Object& o = world.createObject("Bare");
     o.setPosition({1, 2, 3});
-    const Bounds b = o.addComponent<MeshRenderer>().bounds();
+    auto& renderer = o.addComponent<MeshRenderer>();
+    const Bounds b = renderer.bounds();
     expectNear(b.center, {1, 2, 3});
     expectNear(b.extents, Vec3::zero());
+
+    // A filter given later, and a change of its mesh, reach the bounds.
+    auto& filter = o.addComponent<MeshFilter>();
+    filter.setShape({PrimitiveType::Box, {2, 2, 2}});
+    expectNear(renderer.bounds().extents, {1, 1, 1});
+    filter.setShape({PrimitiveType::Sphere, {}, 3});
+    expectNear(renderer.bounds().extents, {3, 3, 3});
 }
 
 }  // namespace
