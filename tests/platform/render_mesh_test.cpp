@@ -90,6 +90,19 @@ TEST(RenderMeshFilter, ChangingTheShapeRebuildsTheMesh) {
     expectNear(filter.mesh().bounds.max(), {1, 2, 3});
 }
 
+TEST(RenderMeshFilter, FiltersOfOneShapeShareOneMesh) {
+    World world;
+    auto& a = world.createObject("A").addComponent<MeshFilter>();
+    auto& b = world.createObject("B").addComponent<MeshFilter>();
+    a.setShape({PrimitiveType::Box, {1, 2, 3}});
+    b.setShape({PrimitiveType::Box, {1, 2, 3}});
+    EXPECT_EQ(a.sharedMesh(), b.sharedMesh());
+    b.setShape({PrimitiveType::Box, {1, 2, 4}});
+    EXPECT_NE(a.sharedMesh(), b.sharedMesh());
+    EXPECT_NEAR(b.mesh().bounds.size().z, 4, 1e-6f);
+    EXPECT_NE(a.version(), b.version());
+}
+
 TEST(RenderMeshRenderer, FollowTheObjectsPoseAndScale) {
     World world;
     Object& parent = world.createObject("Parent");
