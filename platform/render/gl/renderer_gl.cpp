@@ -1,6 +1,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -71,11 +72,13 @@ struct GlRenderer::Impl {
     std::string description;
     int frames = 0;
     bool cameraResolved = false;  // the camera texture holds what was drawn so far
+    std::set<std::string> sampledTextures;  // what this frame's materials and UI images read
 
     explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
     ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
 
     void drawFrame(const DrawList& list, World& world, int width, int height);
+    void noteSampledTextures(const DrawList& list, const std::vector<UiDrawItem>& ui);
     void drawShadowMap(const DrawList& list);
     void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
     void drawSky(const CameraDraw& view);
@@ -131,6 +134,9 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
+    auto* ui = UiSystem::find(world);
+    const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
+    noteSampledTextures(list, uiItems);
     if (list.shadow.enabled) drawShadowMap(list);
     for (std::size_t i = 0; i < list.cameras.size(); ++i) drawCamera(list, list.cameras[i], i == 0);
 
@@ -147,10 +153,20 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (auto* ui = UiSystem::find(world)) screen->drawUi(ui->drawList(), width, height);
+    if (ui) screen->drawUi(uiItems, width, height);
     if (auto* overlay = world.module<Overlay>())
         screen->drawLabels(overlay->labels(), width, height);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
+                                           const std::vector<UiDrawItem>& ui) {
+    sampledTextures.clear();
+    for (const CameraDraw& view : list.cameras)
+        for (const auto* items : {&view.opaque, &view.transparent})
+            for (const DrawItem& item : *items) sampledTextures.insert(item.material->texture());
+    for (const UiDrawItem& item : ui)
+        if (item.kind == UiDrawItem::Kind::Image) sampledTextures.insert(item.sprite);
 }
 
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
@@ -294,9 +310,21 @@ void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& vi
 
 void GlRenderer::Impl::runPasses(const CameraDraw& view, std::size_t& next, int upToEvent) {
     bool ran = false;
+    const auto sampled = [this](const std::string& name) {
+        return sampledTextures.count(name) > 0;
+    };
     for (; next < view.passes.size() && static_cast<int>(view.passes[next].event) <= upToEvent;
          ++next) {
-        for (const RenderCommand& command : view.passes[next].commands) execute(command);
+        const RecordedPass& pass = view.passes[next];
+        // A pass whose pictures nobody reads this frame only keeps its global values.
+        if (!passIsSeen(pass, sampled)) {
+            for (const RenderCommand& command : pass.commands)
+                if (command.kind == RenderCommand::Kind::SetGlobalFloat ||
+                    command.kind == RenderCommand::Kind::SetGlobalTexture)
+                    globals.apply(command);
+            continue;
+        }
+        for (const RenderCommand& command : pass.commands) execute(command);
         ran = true;
     }
     if (!ran) return;
