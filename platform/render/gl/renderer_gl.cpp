@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <limits>
 #include <map>
@@ -27,6 +29,15 @@ void normalMatrix(const Mat4& model, float (&out)[9]) {
     const Mat4 inv = model.inverse();
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) out[col * 3 + row] = inv.at(col, row);
+}
+
+// A shadow caster as drawn: its mesh and where. Equal keys cast the same depths.
+using CasterKey = std::pair<const Mesh*, std::array<float, 16>>;
+
+CasterKey keyOf(const DrawItem& caster) {
+    CasterKey key{caster.mesh.get(), {}};
+    std::copy(std::begin(caster.model.m), std::end(caster.model.m), key.second.begin());
+    return key;
 }
 
 Color lighten(Color c, float t) {
@@ -63,6 +74,13 @@ struct GlRenderer::Impl {
     gl::StreamBuffer lines;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
+    // The depths of the casters that stood still, drawn once; each frame's map starts as a copy
+    // of it and only the other casters are drawn.
+    gl::ShadowMap stillShadows;
+    std::multiset<CasterKey> stillCasters;
+    std::multiset<CasterKey> lastCasters;  // every caster of the frame before
+    Mat4 stillLightViewProjection;
+    bool stillShadowsMade = false;
     gl::RenderTarget cameraTarget;
     std::map<int, std::unique_ptr<gl::RenderTarget>> temporaries;
     std::unique_ptr<gl::ScreenDrawer> screen;
@@ -80,6 +98,7 @@ struct GlRenderer::Impl {
     void drawFrame(const DrawList& list, World& world, int width, int height);
     void noteSampledTextures(const DrawList& list, const std::vector<UiDrawItem>& ui);
     void drawShadowMap(const DrawList& list);
+    void drawCasters(const DrawList& list, const std::vector<const DrawItem*>& casters);
     void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
     void drawSky(const CameraDraw& view);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
@@ -169,14 +188,61 @@ void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
         if (item.kind == UiDrawItem::Kind::Image) sampledTextures.insert(item.sprite);
 }
 
+// Depths are the nearest of all casters whatever the order, so drawing the still ones apart
+// gives the same map.
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
-    const LightSettings& light = pipeline->settings.light;
-    shadowMap.ensure(light.shadowMapSize);
-    shadowMap.bindForDrawing();
+    const int size = pipeline->settings.light.shadowMapSize;
+    const auto split = [&](std::vector<const DrawItem*>& moving) {
+        std::multiset<CasterKey> still = stillCasters;
+        for (const DrawItem& caster : list.shadow.casters)
+            if (auto it = still.find(keyOf(caster)); it != still.end())
+                still.erase(it);
+            else
+                moving.push_back(&caster);
+        return still.empty();  // every still caster is still there
+    };
+    std::vector<const DrawItem*> moving;
+    const bool stillHold =
+        stillShadowsMade && stillShadows.size() == size && split(moving) &&
+        std::equal(std::begin(stillLightViewProjection.m), std::end(stillLightViewProjection.m),
+                   std::begin(list.shadow.lightViewProjection.m));
+    // Made again when a still caster moved or went, the light box changed, or a moving caster
+    // came to rest (it stands as it stood the frame before).
+    const bool cameToRest = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
+        return lastCasters.count(keyOf(*c)) > 0;
+    });
+    if (!stillHold || cameToRest) {
+        std::vector<const DrawItem*> still;
+        stillCasters.clear();
+        for (const DrawItem& caster : list.shadow.casters)
+            if (const CasterKey key = keyOf(caster); lastCasters.count(key) > 0) {
+                still.push_back(&caster);
+                stillCasters.insert(key);
+            }
+        stillShadows.ensure(size);
+        stillShadows.bindForDrawing();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(list, still);
+        stillLightViewProjection = list.shadow.lightViewProjection;
+        stillShadowsMade = true;
+        moving.clear();
+        split(moving);
+    }
+    lastCasters.clear();
+    for (const DrawItem& caster : list.shadow.casters) lastCasters.insert(keyOf(caster));
+
+    shadowMap.ensure(size);
+    glDepthMask(GL_TRUE);
+    shadowMap.bindForDrawingOver(stillShadows);
+    drawCasters(list, moving);
+}
+
+void GlRenderer::Impl::drawCasters(const DrawList& list,
+                                   const std::vector<const DrawItem*>& casters) {
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both sides cast, so open shapes (discs, planes) have shadows too; the slope-scaled offset
     // keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -185,9 +251,9 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
     const Program& p = *programs.depth;
     p.use();
     p.set("uLightViewProjection", list.shadow.lightViewProjection);
-    for (const DrawItem& caster : list.shadow.casters) {
-        p.set("uModel", caster.model);
-        const GLsizei count = meshes.bind(caster.mesh);
+    for (const DrawItem* caster : casters) {
+        p.set("uModel", caster->model);
+        const GLsizei count = meshes.bind(caster->mesh);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
