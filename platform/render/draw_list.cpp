@@ -220,7 +220,7 @@ DrawList buildDrawList(World& world, RenderPipeline& pipeline) {
     std::vector<DrawItem> casters;
     std::vector<Bounds> shadowBoxes;
     for (Renderer* r : system->renderers()) {
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
+        if (const auto* mesh = r->as<MeshRenderer>()) {
             const auto* filter = mesh->getComponent<MeshFilter>();
             if (!filter || filter->mesh().indices.empty()) continue;
             const Object& o = mesh->object();
@@ -235,9 +235,9 @@ DrawList buildDrawList(World& world, RenderPipeline& pipeline) {
                 shadowBoxes.push_back(mesh->bounds());
             }
             meshes.push_back(std::move(placed));
-        } else if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
+        } else if (const auto* line = r->as<LineRenderer>()) {
             lines.push_back(line);
-        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(r)) {
+        } else if (const auto* ps = r->as<ParticleSystem>()) {
             particles.push_back(ps);
         }
     }

@@ -1,7 +1,9 @@
 #include "platform/render/mesh_filter.h"
 
 #include <array>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/mesh_file.h"
@@ -19,6 +21,25 @@ constexpr std::array<std::pair<std::string_view, PrimitiveType>, 7> kPrimitiveNa
     {"disc", PrimitiveType::Disc},
     {"plane", PrimitiveType::Plane},
 }};
+
+// One mesh for each shape in use, shared by every filter that has that shape: it is built once
+// and drawing uploads it once.
+std::shared_ptr<const Mesh> sharedPrimitive(const PrimitiveShape& shape) {
+    using Key = std::tuple<PrimitiveType, float, float, float, float, float>;
+    static std::map<Key, std::weak_ptr<const Mesh>> meshes;
+    static std::size_t sweepAt = 64;
+    const Key key{shape.type, shape.size.x, shape.size.y, shape.size.z, shape.radius, shape.height};
+    std::weak_ptr<const Mesh>& slot = meshes[key];
+    if (auto mesh = slot.lock()) return mesh;
+    auto mesh = std::make_shared<const Mesh>(makePrimitive(shape));
+    slot = mesh;
+    // Shapes that change all the time leave dead entries behind: drop them now and then.
+    if (meshes.size() >= sweepAt) {
+        std::erase_if(meshes, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt = std::max<std::size_t>(64, meshes.size() * 2);
+    }
+    return mesh;
+}
 
 }  // namespace
 
@@ -88,8 +109,13 @@ const Mesh& MeshFilter::mesh() const {
     return *sharedMesh();
 }
 
+std::uint64_t MeshFilter::nextVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
-    if (!mesh_) mesh_ = file_ ? file_ : std::make_shared<const Mesh>(makePrimitive(shape_));
+    if (!mesh_) mesh_ = file_ ? file_ : sharedPrimitive(shape_);
     return mesh_;
 }
 
@@ -97,7 +123,7 @@ void MeshFilter::setSource(MeshSource source) {
     file_ = std::move(source.file);
     if (file_) {
         mesh_ = file_;
-        ++version_;
+        version_ = nextVersion();
     } else {
         setMeasure(&PrimitiveShape::type, source.primitive);
     }
@@ -106,13 +132,13 @@ void MeshFilter::setSource(MeshSource source) {
 void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
     file_.reset();
     mesh_ = mesh ? std::move(mesh) : std::make_shared<const Mesh>();
-    ++version_;
+    version_ = nextVersion();
 }
 
 void MeshFilter::setShape(PrimitiveShape shape) {
     shape_ = shape;
     mesh_.reset();
-    ++version_;
+    version_ = nextVersion();
 }
 
 template <class V>

@@ -51,7 +51,8 @@ public:
 
     const PrimitiveShape& shape() const { return shape_; }
     void setShape(PrimitiveShape shape);
-    // Bumped whenever the mesh changes, so that drawing knows when to upload it again.
+    // Changes whenever the mesh changes, so that drawing knows when to upload it again; no two
+    // filters share one.
     std::uint64_t version() const { return version_; }
 
 private:
@@ -59,11 +60,12 @@ private:
     void setMeasure(V PrimitiveShape::*measure, V value);
 
     void setSource(MeshSource source);
+    static std::uint64_t nextVersion();
 
     PrimitiveShape shape_;
     std::shared_ptr<const Mesh> file_;          // a mesh file, which the shape does not change
     mutable std::shared_ptr<const Mesh> mesh_;  // null until built from shape_
-    std::uint64_t version_ = 0;
+    std::uint64_t version_ = nextVersion();
 };
 
 }  // namespace platform

@@ -163,6 +163,20 @@ void ShaderGlobals::apply(const RenderCommand& command) {
         textures_[command.nameId] = command.source;
 }
 
+bool passIsSeen(const RecordedPass& pass, const std::function<bool(const std::string&)>& sampled) {
+    bool publishes = false;
+    for (const RenderCommand& c : pass.commands) {
+        if (c.kind == RenderCommand::Kind::Blit &&
+            c.destination.kind == RenderTargetIdentifier::Kind::CameraTarget)
+            return true;
+        if (c.kind == RenderCommand::Kind::SetGlobalTexture) {
+            if (sampled(shaderPropertyName(c.nameId))) return true;
+            publishes = true;
+        }
+    }
+    return !publishes;
+}
+
 RenderTargetIdentifier ShaderGlobals::texture(std::string_view name) const {
     auto it = textures_.find(shaderPropertyToId(name));
     return it == textures_.end() ? RenderTargetIdentifier{} : it->second;

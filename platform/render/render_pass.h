@@ -5,6 +5,7 @@
 // command list; the list is handed to the render context, which keeps what was submitted. The GL
 // backend runs the submitted commands for real; headless runs and tests read them.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -193,6 +194,11 @@ struct RecordedPass {
     RenderPassEvent event = RenderPassEvent::AfterRenderingOpaques;
     std::vector<RenderCommand> commands;
 };
+
+// Whether running the pass can change what shows: it draws into the camera's image, or it
+// publishes a global texture that `sampled` says something reads this frame, or it publishes no
+// texture at all (nothing tells what it is for). Otherwise it only makes pictures nobody looks at.
+bool passIsSeen(const RecordedPass& pass, const std::function<bool(const std::string&)>& sampled);
 
 // Feature types by name, for the rendering set-up file.
 class RendererFeatureRegistry {

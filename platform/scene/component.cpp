@@ -1,8 +1,19 @@
 #include "platform/scene/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/scene/world.h"
 
 namespace platform {
+
+std::size_t Component::classId() const {
+    if (classId_ == 0) {
+        static std::unordered_map<std::type_index, std::size_t> ids;
+        classId_ = ids.try_emplace(typeid(*this), ids.size() + 1).first->second;
+    }
+    return classId_;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

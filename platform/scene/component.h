@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/scene/object.h"
@@ -37,6 +40,19 @@ public:
     template <class T>
     T* getComponent() const {
         return object_->getComponent<T>();
+    }
+
+    // Whether this component is a T, or this as a T (null when not): what a dynamic_cast says,
+    // worked out once per pair of classes and then looked up by the component's class id.
+    template <class T>
+    bool is() const;
+    template <class T>
+    T* as() {
+        return is<T>() ? castTo<T>() : nullptr;
+    }
+    template <class T>
+    const T* as() const {
+        return is<T>() ? const_cast<Component*>(this)->castTo<T>() : nullptr;
     }
 
     // Delayed calls: `name` identifies the operation so it can be cancelled. They run in scaled
@@ -94,7 +110,18 @@ public:
     virtual void onGUI() {}
 
 private:
+    template <class T>
+    T* castTo() {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);
+    }
+    // A dense number for this component's own class, given on first use.
+    std::size_t classId() const;
+
     Object* object_ = nullptr;
+    mutable std::size_t classId_ = 0;  // 0 until classId() gives one
     std::size_t registryIndex_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -103,5 +130,21 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
+
+// What is<T>() has learnt: per class id, 1 a T, 0 not, -1 not asked yet.
+template <class T>
+std::vector<signed char>& componentClassesThatAre() {
+    static std::vector<signed char> known;
+    return known;
+}
+
+template <class T>
+bool Component::is() const {
+    const std::size_t id = classId();
+    auto& known = componentClassesThatAre<std::remove_cv_t<T>>();
+    if (id >= known.size()) known.resize(id + 1, -1);
+    if (known[id] < 0) known[id] = dynamic_cast<const T*>(this) ? 1 : 0;
+    return known[id] == 1;
+}
 
 }  // namespace platform

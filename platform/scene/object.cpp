@@ -16,17 +16,18 @@ void Object::setLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    hierarchyChanged();
     if (wasActive != activeInHierarchy()) world_->objectActiveChanged(*this, wasActive);
+}
+
+void Object::hierarchyChanged() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    worldPoseKnown_ = false;
+    for (auto& child : children_) child->hierarchyChanged();
 }
 
 Object* Object::root() {
@@ -44,6 +45,7 @@ std::shared_ptr<Object> Object::detachFromOwner() {
     std::shared_ptr<Object> self = it != siblings->end() ? *it : shared_from_this();
     if (it != siblings->end()) siblings->erase(it);
     parent_ = nullptr;
+    hierarchyChanged();
     return self;
 }
 
@@ -61,6 +63,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     } else {
         targetScene->roots_.push_back(self);
     }
+    hierarchyChanged();
     setSceneRecursive(targetScene);
     if (keepWorldPose) {
         setPosition(worldPosition);
@@ -126,13 +129,38 @@ bool Object::isDescendantOf(const Object& ancestor) const {
 
 void Object::markPoseChanged() {
     localPoseVersion_ = world_->nextPoseVersion();
+    forgetWorldPose();
+}
+
+// A stale object's subtree is all stale already, so the walk stops there.
+void Object::forgetWorldPose() const {
+    if (!worldPoseKnown_) return;
+    worldPoseKnown_ = false;
+    for (const auto& child : children_) child->forgetWorldPose();
+}
+
+// Composed as the uncached walk up the parents would: the same operations in the same order, so
+// the same floats.
+void Object::composeWorldPose() const {
+    if (worldPoseKnown_) return;
+    if (parent_) {
+        parent_->composeWorldPose();
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = scale(parent_->worldScale_, localScale_);
+        worldPoseVersion_ = std::max(parent_->worldPoseVersion_, localPoseVersion_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPoseVersion_ = localPoseVersion_;
+    }
+    worldPoseKnown_ = true;
 }
 
 std::uint64_t Object::poseVersion() const {
-    std::uint64_t version = 0;
-    for (const Object* o = this; o; o = o->parent_)
-        version = std::max(version, o->localPoseVersion_);
-    return version;
+    composeWorldPose();
+    return worldPoseVersion_;
 }
 
 void Object::setLocalPosition(Vec3 p) {
@@ -151,15 +179,18 @@ void Object::setLocalScale(Vec3 s) {
 }
 
 Vec3 Object::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    composeWorldPose();
+    return worldPosition_;
 }
 
 Quat Object::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    composeWorldPose();
+    return worldRotation_;
 }
 
 Vec3 Object::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+    composeWorldPose();
+    return worldScale_;
 }
 
 void Object::setPosition(Vec3 p) {

@@ -15,6 +15,12 @@ class Component;
 class Scene;
 class World;
 
+// Component::as<T>(), left to instantiation so that this header needs only a declaration.
+template <class T, class C>
+T* componentAs(C* component) {
+    return component->template as<T>();
+}
+
 // A scene object: a node of the scene tree with a transform, a name, a tag, a layer and its
 // components. Its parent (or its scene, for a root) owns it; everyone else holds a Ref.
 class Object : public std::enable_shared_from_this<Object> {
@@ -38,7 +44,7 @@ public:
     // Active flags. Deactivating disables the components of the whole subtree and stops their
     // routines; activating enables them again (and wakes components that never ran).
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyed() const { return markedForDestruction_; }
 
@@ -56,7 +62,8 @@ public:
     std::string path() const;
     bool isDescendantOf(const Object& ancestor) const;
 
-    // Transform. Local values are relative to the parent; world values are composed on demand.
+    // Transform. Local values are relative to the parent; world values are composed on demand
+    // and kept until this object's or an ancestor's pose or parent changes.
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -96,14 +103,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) found.push_back(t);
         return found;
     }
     // This object first, then its ancestors; the nearest match wins.
@@ -144,14 +151,17 @@ private:
     template <class T>
     void collectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (const auto& child : children_)
             if (includeInactive || child->activeSelf_) child->collectBelow<T>(out, includeInactive);
     }
     void markPoseChanged();
+    // After a change of parent or active flag: the subtree's cached hierarchy state is redone.
+    void hierarchyChanged();
+    void forgetWorldPose() const;
+    void composeWorldPose() const;
     void setSceneRecursive(Scene* scene);
     std::shared_ptr<Object> detachFromOwner();
-    void propagateActive(bool wasActive);
 
     World* world_;
     Scene* scene_ = nullptr;
@@ -159,6 +169,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its ancestors
     bool markedForDestruction_ = false;
     bool torn_ = false;  // its destruction calls have run; it only waits to be unlinked
     Object* parent_ = nullptr;
@@ -168,6 +179,13 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     std::uint64_t localPoseVersion_ = 0;
+    // The composed world pose. Stale (worldPoseKnown_ false) for a whole subtree at once: an
+    // object's is only composed after its parent's.
+    mutable bool worldPoseKnown_ = false;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable std::uint64_t worldPoseVersion_ = 0;
 };
 
 }  // namespace platform

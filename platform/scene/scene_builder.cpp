@@ -186,6 +186,7 @@ Object& SceneBuilder::buildNode(const ObjectDesc& desc, Object* parent) {
     object.setTag(desc.tag);
     object.setLayer(desc.layer);
     object.activeSelf_ = desc.active;
+    object.hierarchyChanged();
     object.setLocalPosition(desc.position);
     object.setLocalRotation(desc.rotation);
     object.setLocalScale(desc.scale);

@@ -54,6 +54,7 @@ Object& World::createObject(std::string name, Object* parent) {
         object->parent_ = parent;
         object->scene_ = parent->scene_;
         parent->children_.push_back(std::move(object));
+        ref.hierarchyChanged();
     } else {
         object->scene_ = activeScene_.get();
         activeScene_->roots_.push_back(std::move(object));
@@ -302,7 +303,10 @@ void World::destroyMarked() {
         }
         for (auto* list : lists)
             std::erase_if(*list, [](const std::shared_ptr<Object>& o) { return o->torn_; });
-        for (auto& object : torn) object->parent_ = nullptr;
+        for (auto& object : torn) {
+            object->parent_ = nullptr;
+            object->hierarchyChanged();
+        }
     }
 }
 

@@ -90,6 +90,19 @@ TEST(RenderMeshFilter, ChangingTheShapeRebuildsTheMesh) {
     expectNear(filter.mesh().bounds.max(), {1, 2, 3});
 }
 
+TEST(RenderMeshFilter, FiltersOfOneShapeShareOneMesh) {
+    World world;
+    auto& a = world.createObject("A").addComponent<MeshFilter>();
+    auto& b = world.createObject("B").addComponent<MeshFilter>();
+    a.setShape({PrimitiveType::Box, {1, 2, 3}});
+    b.setShape({PrimitiveType::Box, {1, 2, 3}});
+    EXPECT_EQ(a.sharedMesh(), b.sharedMesh());
+    b.setShape({PrimitiveType::Box, {1, 2, 4}});
+    EXPECT_NE(a.sharedMesh(), b.sharedMesh());
+    EXPECT_NEAR(b.mesh().bounds.size().z, 4, 1e-6f);
+    EXPECT_NE(a.version(), b.version());
+}
+
 TEST(RenderMeshRenderer, FollowTheObjectsPoseAndScale) {
     World world;
     Object& parent = world.createObject("Parent");
@@ -119,9 +132,17 @@ TEST(RenderMeshRenderer, WithoutAFilterAreAnEmptyBoxAtTheObject) {
     World world;
     Object& o = world.createObject("Bare");
     o.setPosition({1, 2, 3});
-    const Bounds b = o.addComponent<MeshRenderer>().bounds();
+    auto& renderer = o.addComponent<MeshRenderer>();
+    const Bounds b = renderer.bounds();
     expectNear(b.center, {1, 2, 3});
     expectNear(b.extents, Vec3::zero());
+
+    // A filter given later, and a change of its mesh, reach the bounds.
+    auto& filter = o.addComponent<MeshFilter>();
+    filter.setShape({PrimitiveType::Box, {2, 2, 2}});
+    expectNear(renderer.bounds().extents, {1, 1, 1});
+    filter.setShape({PrimitiveType::Sphere, {}, 3});
+    expectNear(renderer.bounds().extents, {3, 3, 3});
 }
 
 }  // namespace

@@ -172,3 +172,33 @@ TEST(RenderPassCommands, GlobalsKeepTheLatestValueAndPoolsHandBackClearedLists) 
 }
 
 }  // namespace
+
+namespace {
+
+// A blur's commands: a picture made from the camera's, then published (and maybe shown).
+RecordedPass blurPass(bool copyToCamera) {
+    CommandBuffer cmd;
+    const int texture = shaderPropertyToId("_blurTexture");
+    cmd.getTemporaryRT(texture, 270, 480, 0, FilterMode::Bilinear, RenderTextureFormat::ARGB32);
+    cmd.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::temporary(texture));
+    cmd.setGlobalTexture("_blurTexture", RenderTargetIdentifier::temporary(texture));
+    if (copyToCamera)
+        cmd.blit(RenderTargetIdentifier::temporary(texture), RenderTargetIdentifier::cameraTarget());
+    return {RenderPassEvent::AfterRenderingOpaques, cmd.commands()};
+}
+
+TEST(RenderPassCommands, APassIsSkippableOnlyWhenNobodyReadsWhatItPublishes) {
+    const auto reads = [](std::string name) {
+        return [name](const std::string& texture) { return texture == name; };
+    };
+    EXPECT_FALSE(passIsSeen(blurPass(false), reads("")));
+    EXPECT_FALSE(passIsSeen(blurPass(false), reads("Wall")));
+    EXPECT_TRUE(passIsSeen(blurPass(false), reads("_blurTexture")));
+    EXPECT_TRUE(passIsSeen(blurPass(true), reads("")));  // it shows on the camera's image
+
+    CommandBuffer unknown;  // publishes nothing: what it is for cannot be told
+    unknown.setGlobalFloat("_mark", 1);
+    EXPECT_TRUE(passIsSeen({RenderPassEvent::AfterRendering, unknown.commands()}, reads("")));
+}
+
+}  // namespace

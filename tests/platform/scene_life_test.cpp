@@ -223,6 +223,54 @@ TEST_F(SceneLife, ReparentingKeepsTheWorldPose) {
     EXPECT_EQ(item.position(), Vec3(1, 2, 5));
 }
 
+// World poses and active flags are kept between reads: every change above an object must reach it.
+TEST_F(SceneLife, WorldPoseAndActiveFlagsFollowChangesAboveTheObject) {
+    Object& top = world.createObject("Top");
+    Object& middle = world.createObject("Middle", &top);
+    Object& leaf = world.createObject("Leaf", &middle);
+    leaf.setLocalPosition({0, 0, 1});
+    EXPECT_EQ(leaf.position(), Vec3(0, 0, 1));
+    const auto version = leaf.poseVersion();
+
+    top.setPosition({3, 0, 0});
+    EXPECT_EQ(leaf.position(), Vec3(3, 0, 1));
+    EXPECT_GT(leaf.poseVersion(), version);
+    middle.setLocalScale({2, 2, 2});
+    EXPECT_EQ(leaf.position(), Vec3(3, 0, 2));
+    EXPECT_EQ(leaf.lossyScale(), Vec3(2, 2, 2));
+
+    Object& other = world.createObject("Other");
+    other.setPosition({0, 5, 0});
+    other.setActive(false);
+    middle.setParent(&other, false);
+    EXPECT_EQ(leaf.position(), Vec3(0, 5, 2));
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    other.setActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    top.setActive(false);  // no longer above it
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    middle.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(other.activeInHierarchy());
+}
+
+class ProbeKind : public Probe {};
+
+TEST_F(SceneLife, ComponentKindsAreToldApartAsACastWould) {
+    Object& o = world.createObject("Holder");
+    Probe& plain = o.addComponent<Probe>();
+    ProbeKind& kind = o.addComponent<ProbeKind>();
+    // Asked twice each: the second answer comes from what the first learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(plain.is<Probe>());
+        EXPECT_FALSE(plain.is<ProbeKind>());
+        EXPECT_EQ(kind.as<Probe>(), &kind);
+        EXPECT_EQ(kind.as<ProbeKind>(), &kind);
+        EXPECT_EQ(o.getComponent<ProbeKind>(), &kind);
+        EXPECT_EQ(o.getComponents<Probe>().size(), 2u);
+    }
+}
+
 class SceneDataErrors : public testing::Test {
 protected:
     World world{rebound_test::probeContent("life")};

@@ -166,6 +166,8 @@ public:
     ~ShadowMap();
     void ensure(int size);
     void bindForDrawing() const;
+    // Binds it for drawing over a copy of the depths in `source`, a map of the same size.
+    void bindForDrawingOver(const ShadowMap& source) const;
     GLuint texture() const { return texture_; }
     int size() const { return size_; }
 

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -26,6 +29,15 @@ void normalMatrix(const Mat4& model, float (&out)[9]) {
     const Mat4 inv = model.inverse();
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row) out[col * 3 + row] = inv.at(col, row);
+}
+
+// A shadow caster as drawn: its mesh and where. Equal keys cast the same depths.
+using CasterKey = std::pair<const Mesh*, std::array<float, 16>>;
+
+CasterKey keyOf(const DrawItem& caster) {
+    CasterKey key{caster.mesh.get(), {}};
+    std::copy(std::begin(caster.model.m), std::end(caster.model.m), key.second.begin());
+    return key;
 }
 
 Color lighten(Color c, float t) {
@@ -62,6 +74,13 @@ struct GlRenderer::Impl {
     gl::StreamBuffer lines;
     gl::TextureCache textures;
     gl::ShadowMap shadowMap;
+    // The depths of the casters that stood still, drawn once; each frame's map starts as a copy
+    // of it and only the other casters are drawn.
+    gl::ShadowMap stillShadows;
+    std::multiset<CasterKey> stillCasters;
+    std::multiset<CasterKey> lastCasters;  // every caster of the frame before
+    Mat4 stillLightViewProjection;
+    bool stillShadowsMade = false;
     gl::RenderTarget cameraTarget;
     std::map<int, std::unique_ptr<gl::RenderTarget>> temporaries;
     std::unique_ptr<gl::ScreenDrawer> screen;
@@ -71,12 +90,15 @@ struct GlRenderer::Impl {
     std::string description;
     int frames = 0;
     bool cameraResolved = false;  // the camera texture holds what was drawn so far
+    std::set<std::string> sampledTextures;  // what this frame's materials and UI images read
 
     explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
     ~Impl() { glDeleteVertexArrays(1, &emptyVao); }
 
     void drawFrame(const DrawList& list, World& world, int width, int height);
+    void noteSampledTextures(const DrawList& list, const std::vector<UiDrawItem>& ui);
     void drawShadowMap(const DrawList& list);
+    void drawCasters(const DrawList& list, const std::vector<const DrawItem*>& casters);
     void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
     void drawSky(const CameraDraw& view);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
@@ -131,6 +153,9 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
+    auto* ui = UiSystem::find(world);
+    const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
+    noteSampledTextures(list, uiItems);
     if (list.shadow.enabled) drawShadowMap(list);
     for (std::size_t i = 0; i < list.cameras.size(); ++i) drawCamera(list, list.cameras[i], i == 0);
 
@@ -147,20 +172,77 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (auto* ui = UiSystem::find(world)) screen->drawUi(ui->drawList(), width, height);
+    if (ui) screen->drawUi(uiItems, width, height);
     if (auto* overlay = world.module<Overlay>())
         screen->drawLabels(overlay->labels(), width, height);
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
+                                           const std::vector<UiDrawItem>& ui) {
+    sampledTextures.clear();
+    for (const CameraDraw& view : list.cameras)
+        for (const auto* items : {&view.opaque, &view.transparent})
+            for (const DrawItem& item : *items) sampledTextures.insert(item.material->texture());
+    for (const UiDrawItem& item : ui)
+        if (item.kind == UiDrawItem::Kind::Image) sampledTextures.insert(item.sprite);
+}
+
+// Depths are the nearest of all casters whatever the order, so drawing the still ones apart
+// gives the same map.
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
-    const LightSettings& light = pipeline->settings.light;
-    shadowMap.ensure(light.shadowMapSize);
-    shadowMap.bindForDrawing();
+    const int size = pipeline->settings.light.shadowMapSize;
+    const auto split = [&](std::vector<const DrawItem*>& moving) {
+        std::multiset<CasterKey> still = stillCasters;
+        for (const DrawItem& caster : list.shadow.casters)
+            if (auto it = still.find(keyOf(caster)); it != still.end())
+                still.erase(it);
+            else
+                moving.push_back(&caster);
+        return still.empty();  // every still caster is still there
+    };
+    std::vector<const DrawItem*> moving;
+    const bool stillHold =
+        stillShadowsMade && stillShadows.size() == size && split(moving) &&
+        std::equal(std::begin(stillLightViewProjection.m), std::end(stillLightViewProjection.m),
+                   std::begin(list.shadow.lightViewProjection.m));
+    // Made again when a still caster moved or went, the light box changed, or a moving caster
+    // came to rest (it stands as it stood the frame before).
+    const bool cameToRest = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
+        return lastCasters.count(keyOf(*c)) > 0;
+    });
+    if (!stillHold || cameToRest) {
+        std::vector<const DrawItem*> still;
+        stillCasters.clear();
+        for (const DrawItem& caster : list.shadow.casters)
+            if (const CasterKey key = keyOf(caster); lastCasters.count(key) > 0) {
+                still.push_back(&caster);
+                stillCasters.insert(key);
+            }
+        stillShadows.ensure(size);
+        stillShadows.bindForDrawing();
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(list, still);
+        stillLightViewProjection = list.shadow.lightViewProjection;
+        stillShadowsMade = true;
+        moving.clear();
+        split(moving);
+    }
+    lastCasters.clear();
+    for (const DrawItem& caster : list.shadow.casters) lastCasters.insert(keyOf(caster));
+
+    shadowMap.ensure(size);
+    glDepthMask(GL_TRUE);
+    shadowMap.bindForDrawingOver(stillShadows);
+    drawCasters(list, moving);
+}
+
+void GlRenderer::Impl::drawCasters(const DrawList& list,
+                                   const std::vector<const DrawItem*>& casters) {
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both sides cast, so open shapes (discs, planes) have shadows too; the slope-scaled offset
     // keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -169,9 +251,9 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
     const Program& p = *programs.depth;
     p.use();
     p.set("uLightViewProjection", list.shadow.lightViewProjection);
-    for (const DrawItem& caster : list.shadow.casters) {
-        p.set("uModel", caster.model);
-        const GLsizei count = meshes.bind(caster.mesh);
+    for (const DrawItem* caster : casters) {
+        p.set("uModel", caster->model);
+        const GLsizei count = meshes.bind(caster->mesh);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -294,9 +376,21 @@ void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& vi
 
 void GlRenderer::Impl::runPasses(const CameraDraw& view, std::size_t& next, int upToEvent) {
     bool ran = false;
+    const auto sampled = [this](const std::string& name) {
+        return sampledTextures.count(name) > 0;
+    };
     for (; next < view.passes.size() && static_cast<int>(view.passes[next].event) <= upToEvent;
          ++next) {
-        for (const RenderCommand& command : view.passes[next].commands) execute(command);
+        const RecordedPass& pass = view.passes[next];
+        // A pass whose pictures nobody reads this frame only keeps its global values.
+        if (!passIsSeen(pass, sampled)) {
+            for (const RenderCommand& command : pass.commands)
+                if (command.kind == RenderCommand::Kind::SetGlobalFloat ||
+                    command.kind == RenderCommand::Kind::SetGlobalTexture)
+                    globals.apply(command);
+            continue;
+        }
+        for (const RenderCommand& command : pass.commands) execute(command);
         ran = true;
     }
     if (!ran) return;

@@ -311,6 +311,13 @@ void ShadowMap::bindForDrawing() const {
     glViewport(0, 0, size_, size_);
 }
 
+void ShadowMap::bindForDrawingOver(const ShadowMap& source) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    bindForDrawing();
+}
+
 GlyphTextures::~GlyphTextures() {
     for (auto& [size, id] : textures_) glDeleteTextures(1, &id);
 }
