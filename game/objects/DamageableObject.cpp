@@ -28,9 +28,11 @@ void DamageableObject::CheckForLastEnemy(platform::Object& enemy, platform::Obje
     if (enemy.layer() != platform::layerFromMask(_enemyLayer.value) || !manager ||
         manager->EnemyCount() != 1 || Zoom::isSlowMoActivated)
         return;
+    // A hit the enemy survives shows no kill; slow motion started for it would never end.
+    if (const Enemy* struck = enemy.getComponent<Enemy>(); struck && struck->_curHealth > 1) return;
     if (cameraTarget) {
         Zoom::Activate(cameraTarget, true);
-    } else if (Enemy* struck = enemy.getComponent<Enemy>()) {
+    } else if (const Enemy* struck = enemy.getComponent<Enemy>()) {
         Zoom::Activate(struck->zoomCameraTarget.get(), false);
     }
 }

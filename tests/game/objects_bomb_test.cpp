@@ -273,6 +273,19 @@ TEST_F(Damageables, AFallingObjectKillsTheLastEnemyUnderTheCloseZoom) {
     EXPECT_EQ(closeCamera->priority, 100);
 }
 
+TEST_F(Damageables, AHitTheLastEnemySurvivesStartsNoSlowMotion) {
+    DamageableObject& crate = makeCrate({0, 2, 0});
+    Enemy& enemy = makeEnemy("Tough", {0, 0, 0});
+    enemy._health = 2;
+    world.frame(0.02f);
+    crate.onCollisionEnter(touchBy(enemy.object(), {0, -3, 0}));
+    EXPECT_FALSE(enemy._isDead);
+    EXPECT_FALSE(Zoom::isSlowMoActivated) << "no kill is coming to be shown";
+    crate.onCollisionEnter(touchBy(enemy.object(), {0, -3, 0}));
+    EXPECT_TRUE(enemy._isDead);
+    EXPECT_EQ(zoomedOn(), enemy.zoomCameraTarget.get());
+}
+
 TEST_F(Damageables, AnObjectRestingOnAnEnemyKillsOnlyAboveTheStayingSpeed) {
     DamageableObject& crate = makeCrate({0, 2, 0});
     Enemy& enemy = makeEnemy("Under", {0, 0, 0});
