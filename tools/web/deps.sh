@@ -8,11 +8,14 @@ set -euo pipefail
 cache=$("$(dirname "$0")/cache-dir.sh")
 prefix=$cache/prefix
 stamp=$prefix/.done
+mkdir -p "$cache"
+# Two checkouts built at once share the cache: the second waits for the first to finish it.
+exec 9>"$cache/.lock"
+flock 9
 if [[ -f $stamp ]]; then
   echo "$prefix"
   exit 0
 fi
-mkdir -p "$cache"
 
 # A private apt set-up: deb-src entries for the suites the system already uses, so the system's
 # own apt configuration stays as it is.
