@@ -155,16 +155,19 @@ def check_aim(folder, checks):
 
 # The parts of the characters that the check looks for, by object name, with the radius of the
 # sample around each one's projected centre (a smaller part, a smaller sample).
-CHARACTER_PARTS = [("Torso", 5), ("Headgear", 4), ("Chest", 4), ("Pelvis", 2)]
+# Each part: the disc checked around its projected centre (pixels) and the share of it that must
+# show the part's colour. A walker's hips are small and half hidden by its tunic and swinging arms
+# in some poses: where a shot lands in the walk moved their share from 29% to 36% in runs here.
+CHARACTER_PARTS = [("Torso", 5, 0.3), ("Headgear", 4, 0.3), ("Chest", 4, 0.3), ("Pelvis", 2, 0.15)]
 
 
 def check_characters(view, rows, width, height, checks):
-    for name, radius in CHARACTER_PARTS:
+    for name, radius, least in CHARACTER_PARTS:
         for part in objects(view, name):
             x, y = part["screen"]
             fraction = share(rows, disc(x, y, radius, width, height),
                              lambda p: near_colour(p, part["color"], 0.06))
-            checks.expect(fraction > 0.3,
+            checks.expect(fraction > least,
                           f"the {name} shows its colour at ({x:.0f}, {y:.0f}): {fraction:.0%}")
 
 
