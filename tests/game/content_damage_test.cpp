@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../scratch_dir.h"
+#include "game_fixture.h"
 #include "game/GameComponents.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
@@ -18,13 +19,6 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Content> shippedContent() {
-    AppOptions options;
-    options.content = REBOUND_CONTENT_DIR;
-    options.registerComponents = registerGameComponents;
-    return loadContent(options);
-}
-
 std::vector<std::string> errorsOf(Content& content, const std::string& scene) {
     SceneParser parser(content, "level.json", false);
     const auto roots = parser.parseScene(Json::parse(scene));
@@ -36,7 +30,7 @@ std::vector<std::string> errorsOf(Content& content, const std::string& scene) {
 // Numbers that would size an allocation, run a loop or overflow a sum are refused at load, naming
 // the file, the object and the field.
 TEST(ContentDamage, NumbersOutOfTheirRangeAreRefusedAtLoad) {
-    const auto content = shippedContent();
+    const auto content = rebound_test::shippedContent();
     struct Case {
         const char* component;
         const char* error;
