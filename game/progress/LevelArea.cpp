@@ -1,27 +1,8 @@
 #include "game/progress/LevelArea.h"
 
-#include <limits>
+#include <climits>
 
-#include "platform/core/json_text.h"
-
-namespace {
-
-bool readInt(const platform::Json& j, int* out) {
-    if (!j.is_number_integer()) return false;
-    const auto value = j.get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return false;
-    *out = static_cast<int>(value);
-    return true;
-}
-
-bool readString(const platform::Json& j, std::string* out) {
-    if (!j.is_string()) return false;
-    *out = j.get<std::string>();
-    return true;
-}
-
-}  // namespace
+#include "platform/core/json_reader.h"
 
 bool parseGameMode(std::string_view name, Enums::GameMode* out) {
     for (const auto& mode : Enums::kGameModes) {
@@ -32,58 +13,45 @@ bool parseGameMode(std::string_view name, Enums::GameMode* out) {
     return false;
 }
 
-std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, std::string& error) {
-    if (!document.is_object()) {
-        error = "expected an object";
+bool platform::FieldCodec<Enums::GameMode>::read(const Json& j, FieldReader& r,
+                                                 Enums::GameMode* out) {
+    Enums::GameMode mode{};
+    if (!j.is_string() || !parseGameMode(j.get<std::string>(), &mode))
+        return r.fail("expected a game mode name");
+    if (out) *out = mode;
+    return true;
+}
+
+std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document,
+                                               platform::JsonReader& in) {
+    if (!in.objectWithAll(
+            document, "",
+            {"levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode"}))
+        return nullptr;
+    auto area = std::make_shared<LevelArea>();
+    std::string mode;
+    if (!in.text(document, "levelButtonPrefab", "", area->levelButtonPrefab) ||
+        !in.text(document, "backgroundImage", "", area->backgroundImage) ||
+        !in.integer(document, "areaIndex", "", {INT_MIN, INT_MAX}, area->areaIndex) ||
+        !in.integer(document, "levelsCount", "", {0, kMaxLevels}, area->levelsCount) ||
+        !in.text(document, "gameMode", "", mode))
+        return nullptr;
+    if (!platform::isContentPath(area->backgroundImage)) {
+        in.fail("backgroundImage", "expected a picture name inside the content folder");
         return nullptr;
     }
-    auto area = std::make_shared<LevelArea>();
-    for (const auto& [key, value] : document.items()) {
-        bool ok = false;
-        if (key == "levelButtonPrefab") {
-            ok = readString(value, &area->levelButtonPrefab);
-        } else if (key == "backgroundImage") {
-            ok = readString(value, &area->backgroundImage) &&
-                 platform::isContentPath(area->backgroundImage);
-        } else if (key == "areaIndex") {
-            ok = readInt(value, &area->areaIndex);
-        } else if (key == "levelsCount") {
-            ok = readInt(value, &area->levelsCount) && area->levelsCount >= 0 &&
-                 area->levelsCount <= LevelArea::kMaxLevels;
-        } else if (key == "gameMode") {
-            ok = value.is_string() && parseGameMode(value.get<std::string>(), &area->gameMode);
-        } else {
-            error = key + ": unknown key";
-            return nullptr;
-        }
-        if (!ok) {
-            error = key + (key == "levelsCount" ? ": expected a whole number from 0 to " +
-                                                      std::to_string(LevelArea::kMaxLevels)
-                           : key == "backgroundImage"
-                               ? ": expected a picture name inside the content folder"
-                               : ": wrong value");
-            return nullptr;
-        }
-    }
-    for (const char* key :
-         {"levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode"}) {
-        if (!document.contains(key)) {
-            error = std::string(key) + ": missing";
-            return nullptr;
-        }
+    if (!parseGameMode(mode, &area->gameMode)) {
+        in.fail("gameMode", "expected a game mode name");
+        return nullptr;
     }
     return area;
 }
 
 std::shared_ptr<const LevelArea> platform::AssetTraits<LevelArea>::load(
     const std::filesystem::path& file, std::string& error) {
-    const std::string where = "level area \"" + file.stem().string() + "\": ";
-    const auto doc = platform::readJsonFile(file, error);
-    if (!doc) {
-        error = where + error;
-        return nullptr;
-    }
-    auto area = LevelArea::fromJson(*doc, error);
-    if (!area) error = where + error;
+    platform::JsonReader in("ui/areas/" + file.filename().string());
+    const auto doc = in.parse(file);
+    auto area = doc ? LevelArea::fromJson(*doc, in) : nullptr;
+    if (!area) error = in.error();
     return area;
 }

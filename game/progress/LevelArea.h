@@ -9,6 +9,10 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/fields.h"
 
+namespace platform {
+class JsonReader;
+}
+
 // One area of the level-select screen: which levels it shows, on which picture, with which
 // button. Stored as content/ui/areas/NAME.json; every key is required:
 //     {"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_1",
@@ -22,8 +26,9 @@ public:
     static constexpr int kMaxLevels = 100;
     Enums::GameMode gameMode = Enums::GameMode::Classic;
 
-    // Null with `error` set when a key is missing, unknown or of the wrong kind.
-    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document, std::string& error);
+    // Null with the reader's error set when a key is missing, unknown or of the wrong kind.
+    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document,
+                                               platform::JsonReader& in);
 };
 
 // A mode by its name ("Classic"); false for any other name.
@@ -40,11 +45,6 @@ struct platform::AssetTraits<LevelArea> {
 // Scene data names a mode by its name.
 template <>
 struct platform::FieldCodec<Enums::GameMode> {
-    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out) {
-        Enums::GameMode mode{};
-        if (!j.is_string() || !parseGameMode(j.get<std::string>(), &mode))
-            return r.fail("expected a game mode name");
-        if (out) *out = mode;
-        return true;
-    }
+    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out);
+    static std::string type() { return "game mode name (\"Classic\")"; }
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/anim_file_reader.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/math.h"
 #include "platform/scene/assets.h"
 
@@ -83,7 +83,7 @@ public:
 
 private:
     AnimationClip() = default;
-    bool read(const AnimFileReader::Json& json, AnimFileReader& in);
+    bool read(const JsonReader::Json& json, JsonReader& in);
     // Calls span(a, b, wrapped) for each stretch [a, b] of the timeline that the play from `from`
     // to `to` covers; a wrapped stretch starts a new loop.
     template <class F>

@@ -455,7 +455,11 @@ std::vector<std::string> split(std::string_view s, char sep) {
     return parts;
 }
 
-std::optional<int> parseInt(std::string_view s) {
+std::string IntRange::expected() const {
+    return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::optional<int> parseInt(std::string_view s, IntRange range) {
     constexpr std::string_view kSpace = " \t\n\v\f\r";
     const std::size_t first = s.find_first_not_of(kSpace);
     if (first == std::string_view::npos) return std::nullopt;
@@ -467,7 +471,8 @@ std::optional<int> parseInt(std::string_view s) {
     }
     int value = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !range.contains(value))
+        return std::nullopt;
     return value;
 }
 

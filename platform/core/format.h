@@ -13,6 +13,7 @@
 //    away from zero; "0." gives no point. Negative values keep the sign when they round to zero.
 //    Grouping (','), percent, exponents and ';' sections are not supported and are copied.
 
+#include <climits>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -72,9 +73,18 @@ std::string toStringF2(float v);
 
 // Empty parts are kept: split("a__b", '_') is {"a", "", "b"}, split("", '_') is {""}.
 std::vector<std::string> split(std::string_view s, char sep);
+// The range of a whole number that sizes an allocation or runs a loop or sum; input outside it is
+// refused.
+struct IntRange {
+    int low = 0;
+    int high = 0;
+    bool contains(long long v) const { return v >= low && v <= high; }
+    std::string expected() const;  // "expected a whole number from LOW to HIGH"
+};
+
 // A signed decimal int: optional surrounding whitespace, an optional sign, digits and nothing
-// else. None when malformed or out of range.
-std::optional<int> parseInt(std::string_view s);
+// else. None when malformed or out of `range` (by default, every int).
+std::optional<int> parseInt(std::string_view s, IntRange range = {INT_MIN, INT_MAX});
 // A float in the invariant form ("-1.5", "2e-3", "inf"), the whole of `s` and nothing else (no
 // whitespace, no sign but '-'). False when malformed; `out` is then unchanged.
 bool parseFloat(std::string_view s, float& out);

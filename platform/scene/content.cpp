@@ -1,5 +1,6 @@
 #include "platform/scene/content.h"
 
+#include "platform/core/json_reader.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_builder.h"
@@ -40,10 +41,10 @@ Content::Content(std::filesystem::path root) : root_(std::move(root)) {
 void Content::readLayers() {
     const auto file = root_ / "layers.json";
     if (!std::filesystem::exists(file)) return;
-    std::string error;
-    auto json = readJsonFile(file, error);
-    if (json && layers_.read(*json, error)) return;
-    log::error("layers.json: " + error + "; using the default layer table");
+    JsonReader in("layers.json");
+    auto json = in.parse(file);
+    if (json && layers_.read(*json, in)) return;
+    log::error(in.error() + "; using the default layer table");
 }
 
 void Content::readBuildList() {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/json_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
 
