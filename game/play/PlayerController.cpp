@@ -15,6 +15,7 @@
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/pointer_blocker.h"

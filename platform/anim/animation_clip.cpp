@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/json_reader.h"
+
 namespace platform {
 
 namespace {

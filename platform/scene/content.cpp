@@ -8,6 +8,9 @@
 
 namespace platform {
 
+Template::Template(std::string name, ObjectDesc root)
+    : name_(std::move(name)), root_(std::make_shared<const ObjectDesc>(std::move(root))) {}
+
 namespace {
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -87,7 +90,7 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         return std::nullopt;
     }
     if (const auto kept = parsedScenes_.find(buildIndex); kept != parsedScenes_.end())
-        return kept->second;
+        return *kept->second;
     const std::string& file = buildList_[buildIndex];
     std::string error;
     auto json = readJsonFile(root_ / file, error);
@@ -104,7 +107,8 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         log::error(file + ": scene not loaded");
         return std::nullopt;
     }
-    if (keepScenes_) parsedScenes_.emplace(buildIndex, document);
+    if (keepScenes_)
+        parsedScenes_.emplace(buildIndex, std::make_shared<const SceneDocument>(document));
     return document;
 }
 
