@@ -56,7 +56,7 @@ TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
     for (const float angle : {8.0f, 22.7f}) {
         const rebound_test::ScratchDir scratch("rebound-button-level");
         const auto trace = scratch / "trace.jsonl";
-        const auto run = runSim("play Classic_Level_1_8 --throw " + std::to_string(angle) +
+        const auto run = runSim("--content " + fixture("samples") + " play Classic_Level_1_8 --throw " + std::to_string(angle) +
                                 " --max-time 2.5 --trace '" + trace.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run;
         std::ifstream lines(trace);
