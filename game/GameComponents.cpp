@@ -22,6 +22,7 @@
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/play/UIMain.h"
+#include "game/progress/AreaLook.h"
 #include "game/progress/CheckDataFolder.h"
 #include "game/progress/LevelButton.h"
 #include "game/progress/LevelLock.h"
@@ -49,6 +50,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
     registry.add<SceneMusic>("SceneMusic");
+    registry.add<AreaLook>("AreaLook");
     registry.add<LevelManager>("LevelManager");
     registry.add<CheckDataFolder>("CheckDataFolder");
     registry.add<Quarn::CoinManager>("CoinManager");

@@ -21,11 +21,11 @@ constexpr Color kTemplateNumberColour{0.25f, 0.27f, 0.33f, 1};
 
 class LevelSelect : public testing::Test {
 protected:
-    // The area's buttons, in creation order.
-    std::vector<Object*> buttons() {
+    // The buttons of the area panel `area` (from 0, top to bottom), in creation order.
+    std::vector<Object*> buttons(std::size_t area = 0) {
         Object* content = menu.find(kContent);
-        EXPECT_EQ(content->childCount(), 1u);
-        Object* background = content->child(0)->find("Background");
+        EXPECT_EQ(content->childCount(), 5u) << "one panel for each of the menu's areas";
+        Object* background = content->child(area)->find("Background");
         std::vector<Object*> found;
         for (std::size_t i = 0; i < background->childCount(); ++i)
             found.push_back(background->child(i));
@@ -146,6 +146,53 @@ TEST_F(LevelSelect, TheMenuBuildsTheAreaFromItsAssetAndScrollsToTheTop) {
     menu.frame();
     auto& content = menu.get<RectTransform>(kContent);
     EXPECT_FLOAT_EQ(content.object().localPosition().y, -0.5f * content.size().y);
+}
+
+// A drag of the pointer from `from` to `to` (screen pixels) in small steps, a frame each.
+void drag(rebound_test::MenuWorld& menu, Vec2 from, Vec2 to) {
+    Input& input = menu.world().input();
+    input.beginFrame();
+    input.pressMouse(0, from);
+    menu.frame();
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        input.beginFrame();
+        input.moveMouse(from + (to - from) * (static_cast<float>(i) / kSteps));
+        menu.frame();
+    }
+    input.beginFrame();
+    input.releaseMouse(0, to);
+    menu.frame();
+}
+
+TEST_F(LevelSelect, TheFiveAreasScrollIntoViewUnderTheFinger) {
+    rebound_test::MenuWorld::catalogue(40, 39);
+    menu.open(1);
+    for (std::size_t area = 0; area < 5; ++area) {
+        const auto all = buttons(area);
+        ASSERT_EQ(all.size(), 8u) << area;
+        EXPECT_EQ(all.back()->find("Face/Number")->getComponent<Text>()->text,
+                  std::to_string(8 * area + 8));
+    }
+    Object* content = menu.find(kContent);
+    EXPECT_EQ(content->child(4)->find("Background")->getComponent<Image>()->sprite, "menu/area_5");
+
+    const Rect view = menu.get<RectTransform>("Canvas/LevelSelect/Scroll").screenRect();
+    auto lastButtonOnScreen = [&] {
+        UiSystem::of(menu.world()).layout();
+        const Rect r = buttons(4).back()->getComponent<RectTransform>()->screenRect();
+        return r.y >= view.y && r.y + r.height <= view.y + view.height;
+    };
+    EXPECT_FALSE(lastButtonOnScreen());
+    // Flick up again and again: the list comes to rest with its end in view, and no further.
+    const Vec2 low{view.x + view.width / 2, view.y + 0.2f * view.height};
+    const Vec2 high{low.x, view.y + 0.8f * view.height};
+    for (int flick = 0; flick < 12; ++flick) drag(menu, low, high);
+    for (int i = 0; i < 120; ++i) menu.frame();
+    EXPECT_TRUE(lastButtonOnScreen());
+    // The last open level takes a press where it now shows.
+    tap(menu, *buttons(4).back());
+    EXPECT_EQ(LevelManager::currentLevel->levelName, "Classic_Level_5_8");
 }
 
 TEST_F(LevelSelect, TheProgressTextsAreTheVisitsFigures) {
