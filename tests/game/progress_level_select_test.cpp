@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -305,7 +306,8 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
     std::string error;
     auto area = LevelArea::fromJson(
         Json::parse(R"({"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_2",
-                        "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic"})"),
+                        "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic",
+                        "materials": {"Floor": "FloorSand"}, "music": "area2"})"),
         error);
     ASSERT_TRUE(area) << error;
     EXPECT_EQ(area->levelButtonPrefab, "LevelButton");
@@ -313,6 +315,14 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
     EXPECT_EQ(area->areaIndex, 2);
     EXPECT_EQ(area->levelsCount, 6);
     EXPECT_EQ(area->gameMode, Enums::GameMode::Classic);
+    EXPECT_EQ(area->materials, (std::map<std::string, std::string>{{"Floor", "FloorSand"}}));
+    EXPECT_EQ(area->music, "area2");
+    // Its levels by the naming scheme, past levelsCount too; no other area's, no other name.
+    for (const char* level : {"Classic_Level_2_1", "Classic_Level_2_6", "Classic_Level_2_12"})
+        EXPECT_TRUE(area->holdsLevel(level)) << level;
+    for (const char* level : {"Classic_Level_22_1", "Classic_Level_1_2", "Classic_Level_2_",
+                              "Classic_Level_2_1x", "Menu"})
+        EXPECT_FALSE(area->holdsLevel(level)) << level;
 
     struct Case {
         const char* json;
@@ -334,6 +344,12 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "../../etc/a", "areaIndex": 1,
                      "levelsCount": 1, "gameMode": "Classic"})",
                   "backgroundImage: expected a picture name inside the content folder"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Classic", "materials": {"Floor": 3}})",
+                  "materials: expected an object of material names inside the content folder"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Classic", "music": "../menu"})",
+                  "music: expected a clip name inside the content folder"},
              Case{R"({"levelButtonPrefab": "B", "levels": 3})", "levels: unknown key"},
              Case{R"([1, 2])", "expected an object"},
          }) {
