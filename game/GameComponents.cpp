@@ -16,6 +16,7 @@
 #include "game/objects/SurfaceHit.h"
 #include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
+#include "game/play/FirstTimeHint.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
@@ -46,6 +47,7 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<PlayerController>("PlayerController");
     registry.add<Shield>("Shield");
     registry.add<UIMain>("UIMain");
+    registry.add<FirstTimeHint>("FirstTimeHint");
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
