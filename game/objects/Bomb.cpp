@@ -82,3 +82,16 @@ void Bomb::blast(Vec3 centre, float radius) {
 void Bomb::push(platform::Rigidbody* body, Vec3 centre, float radius) const {
     if (body) body->addExplosionForce(_explosionForce, centre, radius);
 }
+
+void Bomb::describe(platform::Fields<Bomb>& f) {
+    describeDamageable(f);
+    f.field("_delayedExplosion", &Bomb::_delayedExplosion)
+        .field("_activationClip", &Bomb::_activationClip)
+        .field("_activationAudioSource", &Bomb::_activationAudioSource)
+        .field("_unbrokenVersion", &Bomb::_unbrokenVersion)
+        .field("_brokenVersion", &Bomb::_brokenVersion)
+        .field("_contactLayer", &Bomb::_contactLayer)
+        .field("_triggerCollider", &Bomb::_triggerCollider)
+        .field("_explosionForce", &Bomb::_explosionForce)
+        .field("_explosionClip", &Bomb::_explosionClip);
+}

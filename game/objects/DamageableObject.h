@@ -12,7 +12,7 @@ public:
     void onCollisionEnter(const platform::Collision& collision) override;
     void onCollisionStay(const platform::Collision& collision) override;
 
-    static void describe(platform::Fields<DamageableObject>& f) { describeDamageable(f); }
+    static void describe(platform::Fields<DamageableObject>& f);
 
 protected:
     // Starts the zoom when `enemy` is the last one standing: on its own zoom point, or in

@@ -65,3 +65,10 @@ const std::vector<platform::Ref<platform::Rigidbody>>& Glass::Break() {
     _isBroken = true;
     return _projectilesRigidbody;
 }
+
+void Glass::describe(platform::Fields<Glass>& f) {
+    f.field("_unbrokenVersion", &Glass::_unbrokenVersion)
+        .field("_brokenVersion", &Glass::_brokenVersion)
+        .field("_explosionForce", &Glass::_explosionForce)
+        .field("_explosionRadius", &Glass::_explosionRadius);
+}

@@ -18,3 +18,9 @@ platform::Routine MovingWall::Move() {
     }
     object().setPosition(target);
 }
+
+void MovingWall::describe(platform::Fields<MovingWall>& f) {
+    f.field("_moveDistance", &MovingWall::_moveDistance)
+        .field("_moveDuration", &MovingWall::_moveDuration)
+        .field("_requiredButtonsNumber", &MovingWall::_requiredButtonsNumber);
+}

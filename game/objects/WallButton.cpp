@@ -26,3 +26,12 @@ platform::Routine WallButton::PressButton() {
     }
     if (_collider) _collider->setIsTrigger(true);
 }
+
+void WallButton::describe(platform::Fields<WallButton>& f) {
+    f.field("_activationTime", &WallButton::_activationTime)
+        .field("_relatedObject", &WallButton::_relatedObject)
+        .field("_shieldLayer", &WallButton::_shieldLayer)
+        .field("_collider", &WallButton::_collider)
+        .field("_mesh", &WallButton::_mesh)
+        .field("_button", &WallButton::_button);
+}

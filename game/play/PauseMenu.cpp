@@ -100,3 +100,7 @@ bool PauseMenu::receiveMessage(std::string_view name) {
         return false;
     return true;
 }
+
+void PauseMenu::describe(platform::Fields<PauseMenu>& f) {
+    f.field("_panel", &PauseMenu::_panel).field("_pauseButton", &PauseMenu::_pauseButton);
+}

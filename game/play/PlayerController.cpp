@@ -241,3 +241,15 @@ void PlayerController::VictoryAnimation() {
 void PlayerController::DefeatAnimation() {
     if (_animation) _animation->IsDefeated(true);
 }
+
+void PlayerController::describe(platform::Fields<PlayerController>& f) {
+    f.field("listShield", &PlayerController::listShield)
+        .field("_shieldPivotPoint", &PlayerController::_shieldPivotPoint)
+        .field("_modelTransform", &PlayerController::_modelTransform)
+        .field("_animation", &PlayerController::_animation)
+        .field("_lineRenderer", &PlayerController::_lineRenderer)
+        .field("_aimYOffset", &PlayerController::_aimYOffset)
+        .field("_aimLayers", &PlayerController::_aimLayers)
+        .field("Skins", &PlayerController::Skins)
+        .field("_throwClips", &PlayerController::_throwClips);
+}

@@ -15,3 +15,9 @@ void ScoreHandler::awake() {
 void ScoreHandler::start() {
     if (GameManager::levelStart) GameManager::levelStart->raise();
 }
+
+void ScoreHandler::describe(platform::Fields<ScoreHandler>& f) {
+    f.field("_awardForThrows", &ScoreHandler::_awardForThrows, {0, kMaxAward})
+        .field("_numberOfThrows", &ScoreHandler::_numberOfThrows, {0, kMaxThrows})
+        .field("_extraThrows", &ScoreHandler::_extraThrows, {0, kMaxThrows});
+}

@@ -21,3 +21,7 @@ bool MainMenu::receiveMessage(std::string_view name) {
     Play();
     return true;
 }
+
+void MainMenu::describe(platform::Fields<MainMenu>& f) {
+    f.field("ShopPanel", &MainMenu::ShopPanel).field("LevelPanel", &MainMenu::LevelPanel);
+}

@@ -54,3 +54,10 @@ bool MenuScreens::receiveMessage(std::string_view name) {
         return false;
     return true;
 }
+
+void MenuScreens::describe(platform::Fields<MenuScreens>& f) {
+    f.field("_home", &MenuScreens::_home)
+        .field("_shopPanel", &MenuScreens::_shopPanel)
+        .field("_levelMenu", &MenuScreens::_levelMenu)
+        .field("_mainMenu", &MenuScreens::_mainMenu);
+}

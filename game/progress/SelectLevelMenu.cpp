@@ -53,3 +53,11 @@ bool SelectLevelMenu::receiveMessage(std::string_view name) {
     }
     return false;
 }
+
+void SelectLevelMenu::describe(platform::Fields<SelectLevelMenu>& f) {
+    f.field("_gameMode", &SelectLevelMenu::_gameMode)
+        .field("_starsProgressText", &SelectLevelMenu::_starsProgressText)
+        .field("_levelProgressText", &SelectLevelMenu::_levelProgressText)
+        .field("_moneyText", &SelectLevelMenu::_moneyText)
+        .field("_animator", &SelectLevelMenu::_animator);
+}

@@ -79,3 +79,7 @@ bool shopItems::receiveMessage(std::string_view name) {
     OnSelect();
     return true;
 }
+
+void shopItems::describe(platform::Fields<shopItems>& f) {
+    f.field("isBuy", &shopItems::isBuy).field("chooseItemType", &shopItems::chooseItemType);
+}
