@@ -37,5 +37,6 @@ void DamageableObject::CheckForLastEnemy(platform::Object& enemy, platform::Obje
     }
 }
 
-void DamageableObject::describe(platform::Fields<DamageableObject>& f) { describeDamageable(f);
+void DamageableObject::describe(platform::Fields<DamageableObject>& f) {
+    describeDamageable(f);
 }

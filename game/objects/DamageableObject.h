@@ -22,7 +22,9 @@ protected:
     template <class C>
     static void describeDamageable(platform::Fields<C>& f) {
         f.field("_enemyLayer", &DamageableObject::_enemyLayer)
-            .field("_velocityToStayHit", &DamageableObject::_velocityToStayHit);
+            .means("the enemies' layer (for the slow-motion zoom on the last one)")
+            .field("_velocityToStayHit", &DamageableObject::_velocityToStayHit)
+            .means("speed of a lasting touch that still kills an enemy (a first strike needs 1)");
     }
 
 private:

@@ -30,5 +30,7 @@ void DamageableProjectale::Deactivate() {
 void DamageableProjectale::describe(platform::Fields<DamageableProjectale>& f) {
     describeDamageable(f);
     f.field("_timeToDeactivate", &DamageableProjectale::_timeToDeactivate)
-        .field("_rigidBody", &DamageableProjectale::_rigidBody);
+        .means("seconds of flight at the least before a piece at rest stops being a body")
+        .field("_rigidBody", &DamageableProjectale::_rigidBody)
+        .means("the piece's body");
 }

@@ -18,6 +18,11 @@ void ScoreHandler::start() {
 
 void ScoreHandler::describe(platform::Fields<ScoreHandler>& f) {
     f.field("_awardForThrows", &ScoreHandler::_awardForThrows, {0, kMaxAward})
+        .means("coins paid for each star won beyond the level's best so far")
         .field("_numberOfThrows", &ScoreHandler::_numberOfThrows, {0, kMaxThrows})
-        .field("_extraThrows", &ScoreHandler::_extraThrows, {0, kMaxThrows});
+        .means("the level's throw budget")
+        .field("_extraThrows", &ScoreHandler::_extraThrows, {0, kMaxThrows})
+        .means(
+            "throws given on top of the budget; the throws left at the win, at most 3, are its "
+            "stars");
 }

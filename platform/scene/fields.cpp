@@ -187,6 +187,12 @@ std::string showString(std::string_view text) {
     return Json(std::string(text)).dump();
 }
 
+std::string withArticle(const std::string& noun) {
+    const bool vowel =
+        !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + noun;
+}
+
 std::string className(std::type_index type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

@@ -94,6 +94,8 @@ std::string showNumbers(const float* values, std::size_t count);
 std::string showString(std::string_view text);
 // A class's name as the reference prints it, without its namespace.
 std::string className(std::type_index type);
+// "a Collider", "an AudioSource".
+std::string withArticle(const std::string& noun);
 
 // Reads a value named in scene data from a table of names, such as {"sphere", Shape::Sphere}.
 template <class E, std::size_t N>
@@ -219,7 +221,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return true;
     }
     static std::string type() {
-        return "path of an object with a " + className(typeid(T)) + ", or null";
+        return "path of an object with " + withArticle(className(typeid(T))) + ", or null";
     }
     static std::string show(const Ref<T>&) { return "null"; }
 };

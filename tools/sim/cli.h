@@ -53,6 +53,7 @@ int run(const platform::AppOptions& options, const Args& args);
 int replay(const platform::AppOptions& options, const Args& args);
 int solve(const platform::AppOptions& options, const Args& args);
 int check(const platform::AppOptions& options, const Args& args);
+int fields(const Args& args);
 
 // Worker processes for solve and check: one a core unless --jobs says otherwise.
 int defaultJobs();
