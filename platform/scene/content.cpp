@@ -1,5 +1,6 @@
 #include "platform/scene/content.h"
 
+#include "platform/core/format.h"
 #include "platform/core/json_reader.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
@@ -26,10 +27,8 @@ bool isContentPath(std::string_view path) {
         return false;
     std::string_view rest = path;
     while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
+        const std::string_view part = nextPathPart(rest);
         if (part.empty() || part == "." || part == "..") return false;
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return true;
 }

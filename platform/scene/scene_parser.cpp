@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/format.h"
 #include "platform/core/json_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
@@ -209,9 +210,7 @@ void SceneParser::applyOverrides(ObjectDesc& desc, const Json& overrides, const 
         int targetDepth = depth;
         std::string_view rest = childPath;
         while (target && !rest.empty()) {
-            const auto slash = rest.find('/');
-            const std::string_view part = rest.substr(0, slash);
-            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            const std::string_view part = nextPathPart(rest);
             ObjectDesc* next = nullptr;
             for (auto& child : target->children)
                 if (child.name == part) {
