@@ -27,6 +27,18 @@ std::optional<float> finiteFloat(const nlohmann::json& j) {
     return static_cast<float>(v);
 }
 
+bool readVec3(const nlohmann::json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    Vec3 v;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto f = finiteFloat(j[i]);
+        if (!f) return false;
+        v[static_cast<int>(i)] = *f;
+    }
+    out = v;
+    return true;
+}
+
 std::string expectedOneOf(std::span<const std::string_view> names) {
     std::string expected = "expected ";
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -146,11 +158,7 @@ bool JsonReader::text(const Json& j, const std::string& where, std::string& out)
 }
 
 bool JsonReader::vec3(const Json& j, const std::string& where, Vec3& out) {
-    if (!j.is_array() || j.size() != 3 ||
-        !std::all_of(j.begin(), j.end(), [](const Json& v) { return finiteFloat(v).has_value(); }))
-        return fail(where, "expected [x, y, z]");
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    return true;
+    return readVec3(j, out) || fail(where, "expected [x, y, z]");
 }
 
 bool JsonReader::floats(const Json& j, const std::string& where, std::size_t minCount,

@@ -18,6 +18,8 @@ namespace platform {
 std::optional<int> intIn(const nlohmann::json& j, IntRange range);
 // The number when `j` is a number that a float holds (finite, at most float's largest).
 std::optional<float> finiteFloat(const nlohmann::json& j);
+// True when `j` is [x, y, z] of numbers that floats hold; `out` is then set.
+bool readVec3(const nlohmann::json& j, Vec3& out);
 // "expected \"a\", \"b\" or \"c\"".
 std::string expectedOneOf(std::span<const std::string_view> names);
 
