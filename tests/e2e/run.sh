@@ -2,7 +2,8 @@
 # Plays scripted runs in a real window under Xvfb (Mesa's software renderer): a throw on the
 # first level; the first level won and then the shop; a bomb chain and a pane broken; the pause
 # panel and the level grid it leads to, on a 9:16 and on a tall phone; the first level won on the
-# tall phone. Then checks the screenshots, records the throw as a replay and plays it back.
+# tall phone; the first level of each area on the shipped content. Then checks the screenshots,
+# records the throw as a replay and plays it back.
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,6 +30,17 @@ for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7 pause 
         --script "$here/$script.script" \
         >"$work/$script-report.json" 2>"$work/$script.log" || { cat "$work/$script.log"; exit 1; }
     echo "e2e $script run: $(tail -n 1 "$work/$script-report.json")"
+done
+# The first level of each area, on the shipped content: its palette, its hint, its whole arena.
+content="$here/../../content"
+for area in 1 2 3 4 5; do
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$rebound" --content "$content" --data "$work/data-area-$area" --size 540x960 \
+        --scene "Classic_Level_${area}_1" --script "$here/area.script" \
+        >"$work/area-$area-report.json" 2>"$work/area-$area.log" || { cat "$work/area-$area.log"; exit 1; }
+    mv "$work/area.png" "$work/area_$area.png"
+    mv "$work/area.json" "$work/area_$area.json"
+    echo "e2e area $area run: $(tail -n 1 "$work/area-$area-report.json")"
 done
 python3 "$here/check_screenshot.py" "$work"
 
