@@ -68,12 +68,22 @@ TEST(UiNineSlice, TheBorderIsReadFromThePicturesMetadata) {
     EXPECT_EQ(read.top, 56);
     EXPECT_TRUE(readSpriteBorder(dir / "plain.png", error).empty());  // no metadata: no border
     EXPECT_TRUE(error.empty());
-    for (const char* bad : {R"({"border": [1, 2, 3]})", R"({"border": [1, -2, 3, 4]})",
-                            R"({"border": [1, 2, 3, 4], "pivot": 0})", "not json"}) {
-        SCOPED_TRACE(bad);
+    // The error names the file and the field.
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"border": [1, 2, 3]})", "bad.json: border: expected 4 numbers"},
+             Case{R"({"border": [1, -2, 3, 4]})",
+                  "bad.json: border: expected [left, bottom, right, top] in pixels, none negative"},
+             Case{R"({"border": [1, 2, 3, 4], "pivot": 0})", "bad.json: pivot: unknown key"},
+             Case{"not json", "bad.json: "},
+         }) {
+        SCOPED_TRACE(c.text);
         error.clear();
-        EXPECT_TRUE(readSpriteBorder(write("bad", bad), error).empty());
-        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+        EXPECT_TRUE(readSpriteBorder(write("bad", c.text), error).empty());
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
     std::filesystem::remove_all(dir);
 }
