@@ -14,6 +14,8 @@ namespace platform {
 class Component;
 class Scene;
 class World;
+template <class T, class... Args>
+std::shared_ptr<T> makeComponent(Args&&... args);
 
 // Component::as<T>(), left to instantiation so that this header needs only a declaration.
 template <class T, class C>
@@ -92,7 +94,7 @@ public:
     // Components.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = makeComponent<T>(std::forward<Args>(args)...);
         T& ref = *component;
         attach(std::move(component));
         return ref;

@@ -155,11 +155,11 @@ void World::runPendingStarts() {
 }
 
 template <class F>
-void World::forEachLive(F&& f) {
+void World::forEachLive(std::optional<Hook> hook, F&& f) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c && (!hook || c->hasHook(*hook)) && c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
@@ -186,7 +186,7 @@ void World::runFixedSteps() {
         time_.deltaTime = step;
         time_.inFixedStep = true;
         runPendingStarts();
-        forEachLive([](Component& c) { c.fixedUpdate(); });
+        forEachLive(Hook::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
         forEachModule([step](WorldModule& m) { m.simulate(step); });
         forEachModule([](WorldModule& m) { m.reportContacts(); });
         scheduler_.resumeFixedStep();
@@ -211,7 +211,7 @@ void World::frame(float realDeltaTime) {
     runFixedSteps();
 
     runPendingStarts();
-    forEachLive([](Component& c) { c.update(); });
+    forEachLive(Hook::Update, [](Component& c) { c.update(); });
     scheduler_.resumeNextFrame();
     scheduler_.runDueInvokes();
     runDelayedDestroys();
@@ -225,12 +225,12 @@ void World::frame(float realDeltaTime) {
     compactRegistry();
 }
 
-void World::forEachActiveComponent(const std::function<void(Component&)>& f) {
-    forEachLive(f);
+void World::forEachActiveComponent(Hook hook, const std::function<void(Component&)>& f) {
+    forEachLive(hook, f);
 }
 
 void World::quit() {
-    forEachLive([](Component& c) { c.onApplicationQuit(); });
+    forEachLive(std::nullopt, [](Component& c) { c.onApplicationQuit(); });
 }
 
 void World::sceneLoaded() {

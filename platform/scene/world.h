@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -89,8 +90,9 @@ public:
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Calls `f` on every active, started component in creation order.
-    void forEachActiveComponent(const std::function<void(Component&)>& f);
+    // Calls `f` on every active, started component in creation order whose class overrides
+    // `hook`.
+    void forEachActiveComponent(Hook hook, const std::function<void(Component&)>& f);
 
     // Counts for tests and benchmarks.
     std::size_t liveComponentCount() const;
@@ -120,8 +122,9 @@ private:
     void markForDestruction(Object& object);
     void retire(Component& component);
     void compactRegistry();
+    // Every active, started component, of a class that overrides `hook` when one is given.
     template <class F>
-    void forEachLive(F&& f);
+    void forEachLive(std::optional<Hook> hook, F&& f);
     template <class F>
     void forEachModule(F&& f);
     friend class SceneBuilder;

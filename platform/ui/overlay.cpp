@@ -15,7 +15,7 @@ void Overlay::label(Rect rect, std::string text, int fontSize, Color color) {
 
 void Overlay::present() {
     labels_.clear();
-    world_.forEachActiveComponent([](Component& c) { c.onGUI(); });
+    world_.forEachActiveComponent(Hook::Gui, [](Component& c) { c.onGUI(); });
 }
 
 }  // namespace platform
