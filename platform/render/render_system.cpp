@@ -29,6 +29,14 @@ void sendVisibility(Object& object, bool visible) {
     }
 }
 
+// Whether a component of the object overrides a visibility call (enabled or not: one enabled
+// later must find the renderer's state true).
+bool heardBy(const Object& object) {
+    for (const auto& c : object.components())
+        if (c->hasHook(Hook::Visibility) && !c->destroyed()) return true;
+    return false;
+}
+
 }  // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
@@ -119,6 +127,8 @@ void RenderSystem::updateVisibility() {
         const auto renderer = renderers_[i].lock();
         // An object marked for destruction gets no more calls.
         if (!renderer || renderer->destroyed() || renderer->object().destroyed()) continue;
+        // Undrawn frames need no visibility that no component hears.
+        if (!framesDrawn_ && !renderer->visible_ && !heardBy(renderer->object())) continue;
         bool seen = false;
         if (renderer->isActiveAndEnabled()) {
             const Bounds box = renderer->bounds();

@@ -16,7 +16,9 @@ class World;
 
 // The world's cameras, camera rig and renderers. Once per frame, after animation: every enabled
 // virtual camera tracks its targets, then every camera brain shows its live virtual camera, then
-// visibility is worked out from the cameras' frustums (see Renderer). The components add
+// visibility is worked out from the cameras' frustums (see Renderer): for every renderer once
+// frames are drawn, and while none is (headless) only for those whose objects have a component
+// that overrides a visibility call. The components add
 // themselves, so a world gets this module when its first camera or renderer is enabled.
 class RenderSystem final : public WorldModule {
 public:
@@ -35,6 +37,9 @@ public:
     std::vector<Renderer*> renderers() const;
     // Shakes every camera brain (see CameraBrain::shake).
     void shakeCameras(float amplitude, float seconds, float frequency);
+    // Frames of this world are drawn: every renderer's visibility is kept from the next frame
+    // on, for drawing and for descriptions of what the camera shows.
+    void setFramesDrawn() { framesDrawn_ = true; }
 
 private:
     friend class Camera;
@@ -61,6 +66,7 @@ private:
     // Renderers stay listed while disabled until their invisible call has gone out.
     std::vector<std::weak_ptr<Renderer>> renderers_;
     std::uint64_t activations_ = 0;
+    bool framesDrawn_ = false;
 };
 
 }  // namespace platform

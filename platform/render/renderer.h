@@ -13,7 +13,9 @@ namespace platform {
 // enabled on an active object and its bounds meet the frustum of an enabled camera whose culling
 // mask holds its object's layer. On a change the enabled components of its object get
 // onBecameVisible or onBecameInvisible, once. A new renderer starts out unseen: one in view at its
-// first check gets onBecameVisible, one out of view gets nothing until it has been seen.
+// first check gets onBecameVisible, one out of view gets nothing until it has been seen. While no
+// frame is drawn, a renderer whose object has no component overriding a visibility call is not
+// checked and counts as unseen.
 class Renderer : public Component {
 public:
     // Scene data: "enabled" (default true) and "material" (an asset name).

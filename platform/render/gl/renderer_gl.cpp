@@ -11,6 +11,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
 #include "platform/ui/overlay.h"
@@ -489,6 +490,7 @@ std::string GlRenderer::description() const {
 
 double GlRenderer::draw(World& world, int width, int height) {
     const auto started = std::chrono::steady_clock::now();
+    if (auto* system = world.module<RenderSystem>()) system->setFramesDrawn();
     const DrawList list = buildDrawList(world, *impl_->pipeline);
     const double planned =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
