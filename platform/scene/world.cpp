@@ -80,6 +80,7 @@ Object* World::instantiate(const Template& from, Object* parent) {
 }
 
 void World::registerComponent(Component& component) {
+    ++componentsJoined_;
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     if (!building_ && component.object().activeInHierarchy()) enable(component);

@@ -69,6 +69,18 @@ public:
         return found;
     }
 
+    // Every component of type T that joined the world and is not yet destroyed, active or not,
+    // in the order they joined. While componentsJoined() holds, no other T has joined since.
+    template <class T>
+    std::vector<T*> joinedComponents() const {
+        std::vector<T*> found;
+        for (Component* c : registry_)
+            if (c && !c->destroyed())
+                if (T* t = c->as<T>()) found.push_back(t);
+        return found;
+    }
+    std::uint64_t componentsJoined() const { return componentsJoined_; }
+
     Object* findWithTag(std::string_view tag);
     std::vector<Object*> findAllWithTag(std::string_view tag);
 
@@ -149,6 +161,7 @@ private:
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
     std::uint64_t poseCounter_ = 0;
+    std::uint64_t componentsJoined_ = 0;
     double fixedAccumulator_ = 0;
     int building_ = 0;  // > 0 while a scene or template is being built: life calls wait
     bool firstFrame_ = true;
