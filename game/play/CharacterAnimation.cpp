@@ -127,6 +127,12 @@ void CharacterAnimation::onAnimatorMove() {
     platform::Object* parent = _parentTransform.get();
     Animator* animator = _animator.get();
     if (!parent || !animator) return;
+    const platform::Vec3 forward = animator->deltaRotation() * object().forward();
+    // Standing still, the animation moves nothing: the same pose written again would only wake
+    // the body and everything that follows the object.
+    if (animator->deltaPosition() == platform::Vec3::zero() &&
+        platform::Quat::lookRotation(forward).normalized() == parent->rotation())
+        return;
     parent->setPosition(parent->position() + animator->deltaPosition());
-    parent->setForward(animator->deltaRotation() * object().forward());
+    parent->setForward(forward);
 }
