@@ -1,7 +1,5 @@
 #include "tools/sim/plan_inputs.h"
 
-#include <utility>
-
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "platform/input/screen.h"
@@ -62,8 +60,6 @@ void PlanInputs::feed() {
     // A throw whose level ended before it left the hand is made again in the next level.
     if (throws_.takeWithdrawn()) --next_;
     if (next_ >= plan_.throws.size()) return;
-    if (beforeLastThrow_ && next_ + 1 == plan_.throws.size())
-        std::exchange(beforeLastThrow_, nullptr)();
     const replay::PlannedThrow& planned = plan_.throws[next_];
     const bool due = planned.at ? now >= *planned.at : !shieldInFlight();
     if (due && throws_.tryThrow(planned.angle)) ++next_;

@@ -32,9 +32,6 @@ public:
     // The throws not made yet.
     std::size_t nextThrow() const { return next_; }
     const ThrowDriver& throws() const { return throws_; }
-    // Called once, in the frame the plan's last throw is first looked at, before anything of it
-    // is read: up to then, plans that differ only in their last throw play alike.
-    void beforeLastThrow(std::function<void()> call) { beforeLastThrow_ = std::move(call); }
 
 private:
     platform::World& world_;
@@ -48,7 +45,6 @@ private:
     std::vector<platform::Ref<Shield>> known_;
     std::uint64_t knownAt_ = ~std::uint64_t{0};
     std::size_t next_ = 0, nextPointer_ = 0;
-    std::function<void()> beforeLastThrow_;
 };
 
 }  // namespace sim

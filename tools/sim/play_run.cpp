@@ -114,8 +114,6 @@ public:
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
-    void beforeLastThrow(std::function<void()> call) { inputs_.beforeLastThrow(std::move(call)); }
-
     Json report(const std::vector<std::string>& log) const {
         Json throws = Json::array();
         for (const auto& [asked, used] : inputs_.throws().made())
@@ -244,7 +242,7 @@ private:
 }  // namespace
 
 std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan, std::string& error,
-                             const std::string& traceFile, std::function<void()> beforeLastThrow) {
+                             const std::string& traceFile) {
     platform::log::Capture capture;
     if (!world.scenes().loadSceneNow(0)) return error = "the start-up scene does not load", std::nullopt;
     // Without a level the start-up scene goes on to the level to resume, as a player's start
@@ -269,7 +267,6 @@ std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan,
         if (!trace->ok()) return error = "cannot write the trace to " + traceFile, std::nullopt;
     }
     PlayRun run(world, plan);
-    if (beforeLastThrow) run.beforeLastThrow(std::move(beforeLastThrow));
     run.run();
     if (trace && !trace->ok()) return error = "cannot write the trace to " + traceFile, std::nullopt;
     return run.report(capture.lines());

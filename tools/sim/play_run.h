@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,10 +14,7 @@ namespace sim {
 // through the real input path. The world must have been made with the plan's seed. Returns
 // play's report (see the README), or nothing with `error` set when a scene does not load.
 // `traceFile`, when given, gets one JSON line per physics step with every shield's motion.
-// `beforeLastThrow`, when given, is called once as the plan's last throw is first looked at (see
-// PlanInputs::beforeLastThrow); it may change that throw in `plan`.
 std::optional<nlohmann::json> playPlan(platform::World& world, const replay::Replay& plan,
-                                       std::string& error, const std::string& traceFile = {},
-                                       std::function<void()> beforeLastThrow = {});
+                                       std::string& error, const std::string& traceFile = {});
 
 }  // namespace sim
