@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     VirtualCamera* liveVirtualCamera() const;
     // Renderers enabled on active objects, in the order they were enabled.
     std::vector<Renderer*> renderers() const;
+    // Calls `f` on each of renderers() in turn, without making the list.
+    void forEachRenderer(const std::function<void(const Renderer&)>& f) const;
     // Shakes every camera brain (see CameraBrain::shake).
     void shakeCameras(float amplitude, float seconds, float frequency);
     // Frames of this world are drawn: every renderer's visibility is kept from the next frame
@@ -55,8 +58,11 @@ private:
     void remove(CameraBrain& brain);
     void track(Renderer& renderer);
 
+    struct View;  // a camera's frustum and culling mask
     void trackVirtualCameras(float deltaTime);
     void updateVisibility();
+    void updateVisibility(Renderer& renderer, const std::vector<View>& views,
+                          std::uint64_t joined);
 
     World& world_;
     // Components leave these lists when disabled, so the pointers never dangle.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 
 #include "platform/core/math.h"
@@ -53,6 +55,10 @@ private:
     std::shared_ptr<Material> instance_;
     bool visible_ = false;
     bool tracked_ = false;  // in the render system's list
+    // Whether a component of its object hears visibility calls, as last found while the world
+    // had seen `heardAt_` components join (see World::componentsJoined).
+    bool heard_ = false;
+    std::uint64_t heardAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform
