@@ -127,12 +127,18 @@ void CharacterAnimation::onAnimatorMove() {
     platform::Object* parent = _parentTransform.get();
     Animator* animator = _animator.get();
     if (!parent || !animator) return;
+    const platform::Vec3 position = parent->position() + animator->deltaPosition();
     const platform::Vec3 forward = animator->deltaRotation() * object().forward();
-    // Standing still, the animation moves nothing: the same pose written again would only wake
-    // the body and everything that follows the object.
-    if (animator->deltaPosition() == platform::Vec3::zero() &&
-        platform::Quat::lookRotation(forward).normalized() == parent->rotation())
+    // Standing still, the animation moves nothing: a write that would leave the same pose is
+    // left out, so it does not wake the body and everything that follows the object.
+    const platform::Object* above = parent->parent();
+    const bool turns = platform::sqrLength(forward) >= 1e-12f;
+    const platform::Quat heading = platform::Quat::lookRotation(forward);
+    const platform::Quat turned =
+        (above ? above->rotation().inverse() * heading : heading).normalized();
+    const platform::Vec3 moved = above ? above->inverseTransformPoint(position) : position;
+    if ((!turns || turned == parent->localRotation()) && moved == parent->localPosition())
         return;
-    parent->setPosition(parent->position() + animator->deltaPosition());
+    parent->setPosition(position);
     parent->setForward(forward);
 }
