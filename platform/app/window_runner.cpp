@@ -220,6 +220,7 @@ RunStats WindowRunner::run() {
     stats.fps = wall > 0 ? static_cast<double>(stats.frames - 1) / wall : 0;
     stats.cpuMsMedian = percentile(cpuMs, 0.5);
     stats.cpuMsP99 = percentile(cpuMs, 0.99);
+    stats.cpuMsMax = percentile(cpuMs, 1);
     stats.peakRssMb = peakResidentMegabytes();
     return stats;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/threads.h"
 #include "platform/storage/replace_file.h"
 #include "platform/storage/storage.h"
 
@@ -29,13 +30,6 @@ bool PendingWrite::done() const {
 }
 
 namespace {
-
-// Browsers without threads write at once; the page's storage is memory until it is persisted.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kWriterThread = false;
-#else
-constexpr bool kWriterThread = true;
-#endif
 
 using Outcome = PendingWrite::Outcome;
 using State = std::shared_ptr<std::atomic<Outcome>>;
@@ -152,7 +146,7 @@ Writer& theWriter() {
 
 PendingWrite writeFileAtomicSoon(const fs::path& file, std::string bytes) {
     // Without the flush a write waits for no disk, so there is nothing to move off the caller.
-    if (!kWriterThread || !flushesToDisk()) {
+    if (!kThreadsAvailable || !flushesToDisk()) {
         finishWrite(file);
         auto state = std::make_shared<std::atomic<Outcome>>();
         land(file, bytes, *state);
@@ -162,7 +156,7 @@ PendingWrite writeFileAtomicSoon(const fs::path& file, std::string bytes) {
 }
 
 void finishWrite(const fs::path& file) {
-    if (kWriterThread && writer) writer->settle(file);
+    if (kThreadsAvailable && writer) writer->settle(file);
 }
 
 void finishWrites() {

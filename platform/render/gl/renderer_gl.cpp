@@ -185,7 +185,8 @@ void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
         for (const auto* items : {&view.opaque, &view.transparent})
             for (const DrawItem& item : *items) sampledTextures.insert(item.material->texture());
     for (const UiDrawItem& item : ui)
-        if (item.kind == UiDrawItem::Kind::Image) sampledTextures.insert(item.sprite);
+        if (item.kind == UiDrawItem::Kind::Image && item.color.a > 0)  // a faded panel shows none
+            sampledTextures.insert(item.sprite);
 }
 
 // Depths are the nearest of all casters whatever the order, so drawing the still ones apart
