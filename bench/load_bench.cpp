@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
+#include "bench/bench_data.h"
 #include "game/GameComponents.h"
 #include "platform/app/app.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
-#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using namespace platform;
 
 constexpr const char* kBusiestLevel = "Classic_Level_1_6";
 
-std::unique_ptr<World> startedWorld(const rebound_test::ScratchDir& data) {
+std::unique_ptr<World> startedWorld(const rebound_bench::DataDir& data) {
     AppOptions options;
     options.content = REBOUND_CONTENT_DIR;
     options.dataDir = data.path();
@@ -32,7 +32,7 @@ std::unique_ptr<World> startedWorld(const rebound_test::ScratchDir& data) {
 }
 
 void parseBusiestLevel(benchmark::State& state) {
-    const rebound_test::ScratchDir data("rebound-load-bench");
+    const rebound_bench::DataDir data("rebound-load-bench");
     auto world = startedWorld(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
@@ -42,18 +42,20 @@ BENCHMARK(parseBusiestLevel)->Name("load/parse_busiest_level")->Unit(benchmark::
 
 // The level opened again over itself: the old objects go, the new ones are built and woken.
 void switchToBusiestLevel(benchmark::State& state) {
-    const rebound_test::ScratchDir data("rebound-load-bench");
+    const rebound_bench::DataDir data("rebound-load-bench");
     auto world = startedWorld(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
     for (auto _ : state) world->scenes().loadSceneNow(index);
 }
-BENCHMARK(switchToBusiestLevel)->Name("load/switch_to_busiest_level")->Unit(benchmark::kMillisecond);
+BENCHMARK(switchToBusiestLevel)
+    ->Name("load/switch_to_busiest_level")
+    ->Unit(benchmark::kMillisecond);
 
 // A background load as the game makes one at a win: the file is read on a worker while play goes
 // on; timed is the activation frame, the main thread's share.
 void backgroundSwitchToBusiestLevel(benchmark::State& state) {
-    const rebound_test::ScratchDir data("rebound-load-bench");
+    const rebound_bench::DataDir data("rebound-load-bench");
     auto world = startedWorld(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");

@@ -78,7 +78,8 @@ struct GlRenderer::Impl {
     // of it and only the other casters are drawn.
     gl::ShadowMap stillShadows;
     std::multiset<CasterKey> stillCasters;
-    std::multiset<CasterKey> lastCasters;  // every caster of the frame before
+    // Every caster of the frame before, with the number of frames it has stood where it is.
+    std::map<CasterKey, int> standingFor;
     Mat4 stillLightViewProjection;
     bool stillShadowsMade = false;
     gl::RenderTarget cameraTarget;
@@ -100,7 +101,8 @@ struct GlRenderer::Impl {
     void drawShadowMap(const DrawList& list);
     void drawCasters(const DrawList& list, const std::vector<const DrawItem*>& casters);
     void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
-    void drawSky(const CameraDraw& view);
+    // Behind: depth-tested on the far plane, after the opaque meshes.
+    void drawSky(const CameraDraw& view, bool behind);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
     void drawDebugLines(const DrawList& list, const CameraDraw& view);
     void runPasses(const CameraDraw& view, std::size_t& next, int upToEvent);
@@ -190,9 +192,19 @@ void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
 }
 
 // Depths are the nearest of all casters whatever the order, so drawing the still ones apart
-// gives the same map.
+// gives the same map. A caster joins the still ones once it has stood for kSettleFrames: what
+// stops for a frame or two (a walker between steps, debris settling) would otherwise have the
+// still map drawn again every frame.
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
+    constexpr int kSettleFrames = 20;
     const int size = pipeline->settings.light.shadowMapSize;
+    std::map<CasterKey, int> standing;
+    for (const DrawItem& caster : list.shadow.casters) {
+        const CasterKey key = keyOf(caster);
+        const auto before = standingFor.find(key);
+        standing[key] = before == standingFor.end() ? 1 : before->second + 1;
+    }
+    standingFor = std::move(standing);
     const auto split = [&](std::vector<const DrawItem*>& moving) {
         std::multiset<CasterKey> still = stillCasters;
         for (const DrawItem& caster : list.shadow.casters)
@@ -208,15 +220,15 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
         std::equal(std::begin(stillLightViewProjection.m), std::end(stillLightViewProjection.m),
                    std::begin(list.shadow.lightViewProjection.m));
     // Made again when a still caster moved or went, the light box changed, or a moving caster
-    // came to rest (it stands as it stood the frame before).
-    const bool cameToRest = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
-        return lastCasters.count(keyOf(*c)) > 0;
+    // has settled.
+    const bool settled = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
+        return standingFor[keyOf(*c)] == kSettleFrames;
     });
-    if (!stillHold || cameToRest) {
+    if (!stillHold || settled) {
         std::vector<const DrawItem*> still;
         stillCasters.clear();
         for (const DrawItem& caster : list.shadow.casters)
-            if (const CasterKey key = keyOf(caster); lastCasters.count(key) > 0) {
+            if (const CasterKey key = keyOf(caster); standingFor[key] >= kSettleFrames) {
                 still.push_back(&caster);
                 stillCasters.insert(key);
             }
@@ -230,8 +242,6 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
         moving.clear();
         split(moving);
     }
-    lastCasters.clear();
-    for (const DrawItem& caster : list.shadow.casters) lastCasters.insert(keyOf(caster));
 
     shadowMap.ensure(size);
     glDepthMask(GL_TRUE);
@@ -268,15 +278,27 @@ void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, 
     bindCameraTarget();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (first) drawSky(view);
     geometry.upload(view.geometry);
 
+    // The sky goes behind the opaque meshes, after them, so what they cover is never shaded
+    // twice; before them only when a pass would see the image in between.
+    const auto sampled = [this](const std::string& name) {
+        return sampledTextures.count(name) > 0;
+    };
+    const bool skyFirst =
+        first && std::any_of(view.passes.begin(), view.passes.end(), [&](const RecordedPass& pass) {
+            return static_cast<int>(pass.event) <=
+                       static_cast<int>(RenderPassEvent::BeforeRenderingOpaques) &&
+                   passIsSeen(pass, sampled);
+        });
+    if (skyFirst) drawSky(view, false);
     std::size_t next = 0;
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     for (const DrawItem& item : view.opaque) drawItem(list, view, item);
+    if (first && !skyFirst) drawSky(view, true);
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingTransparents));
 
     glEnable(GL_DEPTH_TEST);
@@ -289,8 +311,13 @@ void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, 
     runPasses(view, next, std::numeric_limits<int>::max());
 }
 
-void GlRenderer::Impl::drawSky(const CameraDraw& view) {
-    glDisable(GL_DEPTH_TEST);
+void GlRenderer::Impl::drawSky(const CameraDraw& view, bool behind) {
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
