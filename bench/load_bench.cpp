@@ -18,7 +18,7 @@ namespace {
 
 using namespace platform;
 
-constexpr const char* kBusiestLevel = "Classic_Level_1_6";
+constexpr const char* kBusiestLevel = "Classic_Level_5_8";  // the most objects
 
 std::unique_ptr<World> startedWorld(const rebound_bench::DataDir& data) {
     AppOptions options;

@@ -90,7 +90,7 @@ struct GlRenderer::Impl {
     ShaderGlobals globals;
     std::string description;
     int frames = 0;
-    bool cameraResolved = false;  // the camera texture holds what was drawn so far
+    bool cameraResolved = false;            // the camera texture holds what was drawn so far
     std::set<std::string> sampledTextures;  // what this frame's materials and UI images read
 
     explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
