@@ -100,7 +100,14 @@ struct GlRenderer::Impl {
     void noteSampledTextures(const DrawList& list, const std::vector<UiDrawItem>& ui);
     void drawShadowMap(const DrawList& list);
     void drawCasters(const DrawList& list, const std::vector<const DrawItem*>& casters);
-    void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
+    // `sky`: the camera whose sky this one draws behind what it draws, or none.
+    void drawCamera(const DrawList& list, const CameraDraw& view, const CameraDraw* sky);
+    bool drawsNothing(const DrawList& list, const CameraDraw& view) const;
+    // Whether anything drawn this frame samples what the pass publishes.
+    bool seen(const RecordedPass& pass) const {
+        return passIsSeen(
+            pass, [this](const std::string& name) { return sampledTextures.count(name) > 0; });
+    }
     // Behind: depth-tested on the far plane, after the opaque meshes.
     void drawSky(const CameraDraw& view, bool behind);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
@@ -159,7 +166,15 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
     noteSampledTextures(list, uiItems);
     if (list.shadow.enabled) drawShadowMap(list);
-    for (std::size_t i = 0; i < list.cameras.size(); ++i) drawCamera(list, list.cameras[i], i == 0);
+    // The first camera's sky goes behind what is drawn: into the first camera that draws
+    // anything, when those before it draw nothing into the same image.
+    std::size_t skyIn = 0;
+    while (skyIn + 1 < list.cameras.size() && drawsNothing(list, list.cameras[skyIn]) &&
+           list.cameras[skyIn].width == list.cameras[skyIn + 1].width &&
+           list.cameras[skyIn].height == list.cameras[skyIn + 1].height)
+        ++skyIn;
+    for (std::size_t i = 0; i < list.cameras.size(); ++i)
+        drawCamera(list, list.cameras[i], i == skyIn ? &list.cameras[0] : nullptr);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -271,8 +286,16 @@ void GlRenderer::Impl::drawCasters(const DrawList& list,
     glEnable(GL_CULL_FACE);
 }
 
-// Cameras draw in order into one image: the first over its sky, the others over what is there.
-void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, bool first) {
+bool GlRenderer::Impl::drawsNothing(const DrawList& list, const CameraDraw& view) const {
+    return view.opaque.empty() && view.transparent.empty() && list.debugLines.empty() &&
+           std::none_of(view.passes.begin(), view.passes.end(),
+                        [&](const RecordedPass& pass) { return seen(pass); });
+}
+
+// Cameras draw in order into one image, each over what is there, with the first one's sky behind
+// them all.
+void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view,
+                                  const CameraDraw* sky) {
     cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
     cameraResolved = false;
     bindCameraTarget();
@@ -282,23 +305,20 @@ void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, 
 
     // The sky goes behind the opaque meshes, after them, so what they cover is never shaded
     // twice; before them only when a pass would see the image in between.
-    const auto sampled = [this](const std::string& name) {
-        return sampledTextures.count(name) > 0;
-    };
     const bool skyFirst =
-        first && std::any_of(view.passes.begin(), view.passes.end(), [&](const RecordedPass& pass) {
+        sky && std::any_of(view.passes.begin(), view.passes.end(), [&](const RecordedPass& pass) {
             return static_cast<int>(pass.event) <=
                        static_cast<int>(RenderPassEvent::BeforeRenderingOpaques) &&
-                   passIsSeen(pass, sampled);
+                   seen(pass);
         });
-    if (skyFirst) drawSky(view, false);
+    if (skyFirst) drawSky(*sky, false);
     std::size_t next = 0;
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     for (const DrawItem& item : view.opaque) drawItem(list, view, item);
-    if (first && !skyFirst) drawSky(view, true);
+    if (sky && !skyFirst) drawSky(*sky, true);
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingTransparents));
 
     glEnable(GL_DEPTH_TEST);
@@ -404,14 +424,11 @@ void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& vi
 
 void GlRenderer::Impl::runPasses(const CameraDraw& view, std::size_t& next, int upToEvent) {
     bool ran = false;
-    const auto sampled = [this](const std::string& name) {
-        return sampledTextures.count(name) > 0;
-    };
     for (; next < view.passes.size() && static_cast<int>(view.passes[next].event) <= upToEvent;
          ++next) {
         const RecordedPass& pass = view.passes[next];
         // A pass whose pictures nobody reads this frame only keeps its global values.
-        if (!passIsSeen(pass, sampled)) {
+        if (!seen(pass)) {
             for (const RenderCommand& command : pass.commands)
                 if (command.kind == RenderCommand::Kind::SetGlobalFloat ||
                     command.kind == RenderCommand::Kind::SetGlobalTexture)
