@@ -214,10 +214,13 @@ RunStats WindowRunner::run() {
         std::this_thread::sleep_until(frameStart + framePeriod);
     }
     world_.quit();
+    settings().save();
+    storage::finishWrites();  // nothing queued is lost when the window closes
     const double wall = stats.frames > 1 ? secondsSince(firstFrame) : 0;
     stats.fps = wall > 0 ? static_cast<double>(stats.frames - 1) / wall : 0;
     stats.cpuMsMedian = percentile(cpuMs, 0.5);
     stats.cpuMsP99 = percentile(cpuMs, 0.99);
+    stats.cpuMsMax = percentile(cpuMs, 1);
     stats.peakRssMb = peakResidentMegabytes();
     return stats;
 }

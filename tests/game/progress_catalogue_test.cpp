@@ -42,7 +42,7 @@ TEST_F(Catalogue, AFreshStartUnlocksOnlyTheFirstLevelAndOpensIt) {
     world->frame(1.0f / 60);  // the level to resume loads at the end of the first frame
     EXPECT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");
     EXPECT_EQ(LevelManager::levelCount, 1);  // its start was counted and saved
-    EXPECT_TRUE(std::filesystem::exists(data.saveFile()));
+    EXPECT_TRUE(storage::fileExists(data.saveFile()));
 }
 
 struct NextCase {
