@@ -18,8 +18,7 @@ void Zoom::awake() {
 }
 
 void Zoom::start() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { TurnOffSlowMo(); });
+    listen(GameManager::levelCompletedEvent, [this] { TurnOffSlowMo(); });
     if (platform::Camera* main = platform::Camera::main(world())) {
         const platform::Vec3 at = main->object().position();
         if (_targetCamera) _targetCamera->object().setPosition(at);

@@ -22,10 +22,8 @@ void PauseMenu::awake() {
 }
 
 void PauseMenu::start() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { setPlaying(false); });
-    if (GameManager::gameOverEvent)
-        listen(*GameManager::gameOverEvent, [this] { setPlaying(false); });
+    listen(GameManager::levelCompletedEvent, [this] { setPlaying(false); });
+    listen(GameManager::gameOverEvent, [this] { setPlaying(false); });
     show(false);
 }
 

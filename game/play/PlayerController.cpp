@@ -57,14 +57,10 @@ void PlayerController::start() {
     if (auto* held = _shield.get())
         if (auto* shield = held->getComponent<Shield>(); shield && shield->capsuleCollider)
             _aimRayOffset = shield->capsuleCollider->radius();
-    if (GameManager::levelCompletedEvent) {
-        listen(*GameManager::levelCompletedEvent, [this] { DisableInput(); });
-        listen(*GameManager::levelCompletedEvent, [this] { VictoryAnimation(); });
-    }
-    if (GameManager::gameOverEvent) {
-        listen(*GameManager::gameOverEvent, [this] { DisableInput(); });
-        listen(*GameManager::gameOverEvent, [this] { DefeatAnimation(); });
-    }
+    listen(GameManager::levelCompletedEvent, [this] { DisableInput(); });
+    listen(GameManager::levelCompletedEvent, [this] { VictoryAnimation(); });
+    listen(GameManager::gameOverEvent, [this] { DisableInput(); });
+    listen(GameManager::gameOverEvent, [this] { DefeatAnimation(); });
     if (auto* animation = _animation.get()) {
         listen(*animation->spawnShieldEvent, [this] { SpawnShield(); });
         listen(*animation->throwEvent, [this] { Throw(); });

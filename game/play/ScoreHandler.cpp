@@ -13,5 +13,5 @@ void ScoreHandler::awake() {
 }
 
 void ScoreHandler::start() {
-    if (GameManager::levelStart) GameManager::levelStart->raise();
+    GameManager::levelStart.raise();
 }

@@ -79,8 +79,7 @@ void Shield::onEnable() {
                               [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
                                   Throw(direction, spawnPos, lastThrow);
                               });
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
+    listen(GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
 }
 
 void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "platform/render/camera.h"
@@ -29,12 +30,7 @@ protected:
         zoom->_panoramaCamera = wideCamera;
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    void TearDown() override { resetGameState(); }
 
     World world;
     Zoom* zoom = nullptr;
@@ -70,7 +66,7 @@ TEST_F(SlowMotion, APanoramaRaisesOnlyTheWideCamera) {
 
 TEST_F(SlowMotion, EndsWhenTheLevelIsCompletedOrTheZoomIsDestroyed) {
     Zoom::Activate(&enemy, false);
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
     EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.02f);
     EXPECT_EQ(closeCamera->priority, 0);

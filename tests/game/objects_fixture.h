@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/objects/Enemy.h"
 #include "game/play/CharacterAnimation.h"
@@ -69,7 +70,7 @@ protected:
     // Over `content` when the objects come from its templates.
     explicit LevelObjects(std::shared_ptr<platform::Content> content = nullptr)
         : world(std::move(content)) {
-        Zoom::isSlowMoActivated = false;
+        resetGameState();
         manager = &world.createObject("Game").addComponent<GameManager>();
         platform::Object& zoomObject = world.createObject("Zoom");
         closeCamera = &world.createObject("Target Camera", &zoomObject)
@@ -81,14 +82,7 @@ protected:
         zoom->_targetCamera = closeCamera;
         zoom->_panoramaCamera = wideCamera;
     }
-    ~LevelObjects() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        GameManager::levelLeave.reset();
-        GameManager::levelRestart.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    ~LevelObjects() override { resetGameState(); }
 
     // An enemy as the template builds one: a capsule and a body on its own object, a zoom point,
     // and a ragdoll of `bones` kinematic bone bodies whose colliders wait switched off.

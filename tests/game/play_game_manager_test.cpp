@@ -13,9 +13,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.scenes().loadSceneNow(0));
         ASSERT_TRUE(world.scenes().loadSceneNow(2));
-        listenTo(*GameManager::levelCompletedEvent, completed);
-        listenTo(*GameManager::gameOverEvent, gameOvers);
-        listenTo(*GameManager::levelLeave, leaves);
+        listenTo(GameManager::levelCompletedEvent, completed);
+        listenTo(GameManager::gameOverEvent, gameOvers);
+        listenTo(GameManager::levelLeave, leaves);
         world.frame(0);
     }
     void listenTo(Event<>& event, int& counter) {

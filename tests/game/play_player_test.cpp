@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/GameState.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -52,11 +53,7 @@ protected:
         ScoreHandler::curNumberOfThrows = 4;
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-    }
+    void TearDown() override { resetGameState(); }
 
     std::shared_ptr<const Template> shieldTemplate() {
         world.content().components().add<Shield>("Shield");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -44,20 +45,14 @@ Shield& makeShield(World& world, Vec3 at) {
 class ShieldFixture : public testing::Test {
 protected:
     void SetUp() override {
-        world.createObject("Game").addComponent<GameManager>();  // makes the game's events
-        GameManager::gameOverEvent->add([this] { ++gameOvers; }, token);
+        resetGameState();
+        world.createObject("Game").addComponent<GameManager>();
+        GameManager::gameOverEvent.add([this] { ++gameOvers; }, token);
         PlayerController::throwEvent = std::make_shared<PlayerController::ThrowEvent>();
-        Zoom::isSlowMoActivated = false;
         wall.setLayer(kObstacle);
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        PlayerController::throwEvent.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    void TearDown() override { resetGameState(); }
 
     Shield& makeShield(Vec3 at = {}) { return ::makeShield(world, at); }
 
@@ -262,7 +257,7 @@ TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {
     Shield& second = makeShield();
     first._curLifeTime = second._curLifeTime = 100;
     log::Capture capture;
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_TRUE(held.object().destroyed() && first.object().destroyed() &&
                 second.object().destroyed());
     const auto lines = capture.lines();

@@ -97,11 +97,8 @@ class ScriptRun {
 public:
     explicit ScriptRun(platform::World& world)
         : world_(world), runner_(world, kFrame), throws_(world, runner_) {
-        if (GameManager::levelCompletedEvent)
-            GameManager::levelCompletedEvent->add([this] { wonIn_ = ScoreHandler::current; },
-                                                  token_);
-        if (GameManager::gameOverEvent)
-            GameManager::gameOverEvent->add([this] { lostIn_ = ScoreHandler::current; }, token_);
+        GameManager::levelCompletedEvent.add([this] { wonIn_ = ScoreHandler::current; }, token_);
+        GameManager::gameOverEvent.add([this] { lostIn_ = ScoreHandler::current; }, token_);
     }
 
     // Returns why the action could not be carried out, or nothing.
