@@ -31,7 +31,7 @@ void resetGameState() {
 
     ScoreHandler::current = nullptr;
     ScoreHandler::curNumberOfThrows = 0;
-    PlayerController::throwEvent = nullptr;
+    PlayerController::throwEvent = std::make_shared<PlayerController::ThrowEvent>();
     Zoom::current = nullptr;
     Zoom::isSlowMoActivated = false;
 

@@ -74,11 +74,10 @@ bool interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float 
 }  // namespace
 
 void Shield::onEnable() {
-    if (PlayerController::throwEvent)
-        _throwAction = listen(*PlayerController::throwEvent,
-                              [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
-                                  Throw(direction, spawnPos, lastThrow);
-                              });
+    _throwAction = listen(*PlayerController::throwEvent,
+                          [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
+                              Throw(direction, spawnPos, lastThrow);
+                          });
     listen(GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
 }
 
@@ -91,7 +90,7 @@ void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
     _lastThrow = lastThrow;
     _curLifeTime = world().time().now() + _lifeTime;
     if (auto* trail = object().getComponentInChildren<platform::ParticleSystem>()) trail->play();
-    if (PlayerController::throwEvent) PlayerController::throwEvent->remove(_throwAction);
+    PlayerController::throwEvent->remove(_throwAction);
 }
 
 void Shield::update() {

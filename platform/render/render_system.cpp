@@ -32,8 +32,7 @@ void sendVisibility(Object& object, bool visible) {
 }  // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
-    if (auto* system = world.module<RenderSystem>()) return *system;
-    return world.addModule(std::make_unique<RenderSystem>(world));
+    return world.moduleOf<RenderSystem>("RenderSystem");
 }
 
 void RenderSystem::add(Camera& camera) {

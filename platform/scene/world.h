@@ -88,6 +88,14 @@ public:
         auto it = moduleIndex_.find(typeid(T));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The module that the world was made with: createWorld adds every one the frame drives, and
+    // a world built in code adds those its components need. One missing is a programming error,
+    // so it is reported by `name` and the program stops.
+    template <class T>
+    T& moduleOf(const char* name) const {
+        if (T* found = module<T>()) return *found;
+        missingModule(name);
+    }
 
     // Calls `f` on every active, started component in creation order.
     void forEachActiveComponent(const std::function<void(Component&)>& f);
@@ -120,6 +128,7 @@ private:
     void markForDestruction(Object& object);
     void retire(Component& component);
     void compactRegistry();
+    [[noreturn]] static void missingModule(const char* name);
     template <class F>
     void forEachLive(F&& f);
     template <class F>

@@ -5,6 +5,7 @@
 #include "game/play/GameManager.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override { resetGameState(); }
 
-    World world;
+    rebound_test::TestWorld world;
     Zoom* zoom = nullptr;
     VirtualCamera* closeCamera = nullptr;
     VirtualCamera* wideCamera = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "progress_fixture.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
     }
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(Sound, OneShotSoundsLiveForTheirClipWhateverThePitch) {
@@ -149,7 +150,7 @@ protected:
         body.setVelocity(velocity);
     }
 
-    World world{rebound_test::shippedContent()};
+    rebound_test::TestWorld world{rebound_test::shippedContent()};
 };
 
 TEST_P(ShippedStrikes, EachStruckObjectPlaysItsSound) {

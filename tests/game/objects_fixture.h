@@ -13,11 +13,12 @@
 #include "game/objects/Enemy.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 namespace rebound_test {
 
@@ -63,7 +64,7 @@ inline std::shared_ptr<const platform::AudioClip> silentClip(float seconds) {
     return std::make_shared<const platform::AudioClip>("silence", 1, 1000, std::move(samples));
 }
 
-// A level's worth of machinery built in code: physics, the game manager and a zoom with its two
+// A level's worth of machinery built in code: physics, silent sound, the game manager and a zoom with its two
 // cameras, so that deaths, blasts and predictions can be watched.
 class LevelObjects : public testing::Test {
 protected:
@@ -156,9 +157,11 @@ protected:
         return nullptr;
     }
 
-    platform::World world;
+    rebound_test::TestWorld world;
     platform::PhysicsWorld& physics =
         world.addModule(std::make_unique<platform::PhysicsWorld>(world));
+    platform::AudioSystem& sound =
+        world.addModule(std::make_unique<platform::AudioSystem>(world, platform::AudioOutput::None));
     GameManager* manager = nullptr;
     Zoom* zoom = nullptr;
     platform::VirtualCamera* closeCamera = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/pointer_blocker.h"
 #include "game_fixture.h"
 #include "../scratch_dir.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -78,7 +79,7 @@ protected:
         return camera->screenPointToRay({p.x, p.y});
     }
 
-    World world;
+    rebound_test::TestWorld world;
     PlayerController* controller = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -64,7 +65,7 @@ protected:
         return c;
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& wall = world.createObject("Wall");
     std::shared_ptr<int> token = std::make_shared<int>();
     int gameOvers = 0;
@@ -267,7 +268,7 @@ TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {
 // Pressed into a corner between two walls, the shield bounces off the wall whose origin is
 // nearest, and the next time it sticks off the other one.
 TEST(ShieldUnstick, BouncesOffTheNearestObstacleThenSkipsIt) {
-    World world;
+    rebound_test::TestWorld world;
     world.addModule(std::make_unique<PhysicsWorld>(world));
     auto wallAt = [&](const char* name, Vec3 at, Vec3 size) -> Object& {
         Object& w = world.createObject(name);
@@ -443,7 +444,7 @@ constexpr Pace kZoomed{0.3f, 0.006f};
 std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float heading,
                           float seconds = 1.5f, Pace pace = kPlay) {
     Zoom::isSlowMoActivated = false;
-    World world;
+    rebound_test::TestWorld world;
     world.time().timeScale = pace.timeScale;
     world.time().fixedDeltaTime = pace.fixedStep;
     world.time().maxFixedStepsPerFrame = 100;

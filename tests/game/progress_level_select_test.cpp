@@ -11,6 +11,7 @@
 #include "game/progress/SelectLevelMenu.h"
 #include "menu_fixture.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -221,7 +222,7 @@ protected:
         r.gridOn = grid.enabled();
         return r;
     }
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(LastLine, AShortLastLineMovesToTheMiddleColumns) {

@@ -5,6 +5,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -32,7 +33,7 @@ protected:
         return cameraObject.rotation().inverse() * worldDirection;
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& cameraObject = world.createObject("Cam");
     Camera& camera = cameraObject.addComponent<Camera>();
 };
@@ -112,7 +113,7 @@ TEST_F(RenderCamera, FrustumHoldsWhatTheCameraSees) {
 
 TEST(RenderFrustum, BoxesMeetTheFrustumWhenAnyPartIsInside) {
     screen().resize(540, 960);
-    World world;
+    rebound_test::TestWorld world;
     Camera& camera = world.createObject("Cam").addComponent<Camera>();  // at the origin, along +z
     const Frustum f = camera.frustum();
     struct Case {
@@ -137,7 +138,7 @@ TEST(RenderFrustum, BoxesMeetTheFrustumWhenAnyPartIsInside) {
 }
 
 TEST(RenderMainCamera, IsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
-    World world;
+    rebound_test::TestWorld world;
     EXPECT_EQ(Camera::main(world), nullptr);
     world.createObject("Other").addComponent<Camera>();
     EXPECT_EQ(Camera::main(world), nullptr);

@@ -8,6 +8,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -44,7 +45,7 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) world.frame(kFrame);
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& mainObject = world.createObject("Main Camera");
     Camera& camera = mainObject.addComponent<Camera>();
     CameraBrain& brain = mainObject.addComponent<CameraBrain>();

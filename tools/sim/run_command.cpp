@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "game/GameState.h"
 #include "game/objects/AudioManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
@@ -283,6 +284,7 @@ int run(const platform::AppOptions& appOptions, const Args& args) {
     const auto commands = parseScript(file, error);
     if (!commands) return fail(std::string(args[0]) + ": " + error);
 
+    resetGameState();
     auto world = platform::createWorld(appOptions);
     if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
     ScriptRun script(*world);
