@@ -16,12 +16,14 @@
 #include "game/objects/SurfaceHit.h"
 #include "game/objects/WallButton.h"
 #include "game/play/CharacterAnimation.h"
+#include "game/play/FirstTimeHint.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/play/UIMain.h"
+#include "game/progress/AreaLook.h"
 #include "game/progress/CheckDataFolder.h"
 #include "game/progress/LevelButton.h"
 #include "game/progress/LevelLock.h"
@@ -45,10 +47,12 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<PlayerController>("PlayerController");
     registry.add<Shield>("Shield");
     registry.add<UIMain>("UIMain");
+    registry.add<FirstTimeHint>("FirstTimeHint");
     registry.add<Zoom>("Zoom");
     registry.add<AudioManager>("AudioManager");
     registry.add<SurfaceHit>("SurfaceHit");
     registry.add<SceneMusic>("SceneMusic");
+    registry.add<AreaLook>("AreaLook");
     registry.add<LevelManager>("LevelManager");
     registry.add<CheckDataFolder>("CheckDataFolder");
     registry.add<Quarn::CoinManager>("CoinManager");

@@ -21,6 +21,30 @@ bool readString(const platform::Json& j, std::string* out) {
     return true;
 }
 
+bool readAssetName(const platform::Json& j, std::string* out) {
+    return readString(j, out) && platform::isContentPath(*out);
+}
+
+bool readMaterials(const platform::Json& j, std::map<std::string, std::string>* out) {
+    if (!j.is_object()) return false;
+    for (const auto& [from, to] : j.items()) {
+        std::string name;
+        if (!platform::isContentPath(from) || !readAssetName(to, &name)) return false;
+        (*out)[from] = name;
+    }
+    return true;
+}
+
+std::string modeName(Enums::GameMode mode) {
+    for (const auto& m : Enums::kGameModes)
+        if (m.mode == mode) return std::string(m.name);
+    return {};
+}
+
+std::string levelPrefix(const LevelArea& area) {
+    return modeName(area.gameMode) + "_Level_" + std::to_string(area.areaIndex) + "_";
+}
+
 }  // namespace
 
 bool parseGameMode(std::string_view name, Enums::GameMode* out) {
@@ -52,6 +76,10 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
                  area->levelsCount <= LevelArea::kMaxLevels;
         } else if (key == "gameMode") {
             ok = value.is_string() && parseGameMode(value.get<std::string>(), &area->gameMode);
+        } else if (key == "materials") {
+            ok = readMaterials(value, &area->materials);
+        } else if (key == "music") {
+            ok = readAssetName(value, &area->music);
         } else {
             error = key + ": unknown key";
             return nullptr;
@@ -61,7 +89,10 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
                                                       std::to_string(LevelArea::kMaxLevels)
                            : key == "backgroundImage"
                                ? ": expected a picture name inside the content folder"
-                               : ": wrong value");
+                           : key == "materials"
+                               ? ": expected an object of material names inside the content folder"
+                           : key == "music" ? ": expected a clip name inside the content folder"
+                                            : ": wrong value");
             return nullptr;
         }
     }
@@ -73,6 +104,18 @@ std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, s
         }
     }
     return area;
+}
+
+std::string LevelArea::levelName(int number) const {
+    return levelPrefix(*this) + std::to_string(number);
+}
+
+bool LevelArea::holdsLevel(std::string_view sceneName) const {
+    const std::string prefix = levelPrefix(*this);
+    if (!sceneName.starts_with(prefix) || sceneName.size() == prefix.size()) return false;
+    for (const char c : sceneName.substr(prefix.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 std::shared_ptr<const LevelArea> platform::AssetTraits<LevelArea>::load(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,9 +11,11 @@
 #include "platform/scene/fields.h"
 
 // One area of the level-select screen: which levels it shows, on which picture, with which
-// button. Stored as content/ui/areas/NAME.json; every key is required:
+// button; and how its levels look and sound in play. Stored as content/ui/areas/NAME.json; the
+// first five keys are required, the last two optional:
 //     {"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_1",
-//      "areaIndex": 1, "levelsCount": 8, "gameMode": "Classic"}
+//      "areaIndex": 1, "levelsCount": 8, "gameMode": "Classic",
+//      "materials": {"Floor": "FloorSand"}, "music": "area2"}
 class LevelArea {
 public:
     std::string levelButtonPrefab;  // template name
@@ -21,6 +24,14 @@ public:
     int levelsCount = 0;  // 0 .. kMaxLevels
     static constexpr int kMaxLevels = 100;
     Enums::GameMode gameMode = Enums::GameMode::Classic;
+    // Material names the area's levels draw in place of the templates' own ones.
+    std::map<std::string, std::string> materials;
+    std::string music;  // the loop its levels play; empty keeps the level's own
+
+    // The scene name of the area's level `number` (Classic_Level_2_3).
+    std::string levelName(int number) const;
+    // Whether the scene is one of the area's levels by the naming scheme, whatever levelsCount.
+    bool holdsLevel(std::string_view sceneName) const;
 
     // Null with `error` set when a key is missing, unknown or of the wrong kind.
     static std::shared_ptr<LevelArea> fromJson(const platform::Json& document, std::string& error);

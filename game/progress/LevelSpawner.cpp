@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string modeName(Enums::GameMode mode) {
-    for (const auto& m : Enums::kGameModes)
-        if (m.mode == mode) return std::string(m.name);
-    return {};
-}
-
 // Moves a UI object sideways to world x `x`, through its rectangle so the layout keeps it there.
 void moveToX(platform::Object& object, float x) {
     platform::Vec3 p = object.position();
@@ -52,10 +46,8 @@ void LevelSpawner::buildArea(const LevelArea& area) {
     const auto buttonTemplate = world().content().findTemplate(area.levelButtonPrefab);
     if (!buttonTemplate) return;
     std::vector<platform::Ref<platform::Object>> buttons;
-    const std::string prefix =
-        modeName(area.gameMode) + "_Level_" + std::to_string(area.areaIndex) + "_";
     for (int a = 1; a <= area.levelsCount; ++a) {
-        const std::string name = prefix + std::to_string(a);
+        const std::string name = area.levelName(a);
         std::shared_ptr<Level> level;
         for (const auto& candidate : levels) {
             if (candidate->levelName != name) continue;

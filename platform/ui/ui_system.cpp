@@ -112,6 +112,15 @@ void UiSystem::listDrawn(Object& object) {
         if (ps->enabled()) order_.push_back({nullptr, ps});
 }
 
+// What scrolls is seen, and pressed, only inside its view: the nearest scroll view above the
+// object (not the view's own graphics) clips it.
+std::optional<Rect> UiSystem::clipOf(const Object& object) {
+    for (const Object* o = object.parent(); o; o = o->parent())
+        if (const auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->enabled())
+            if (const auto* view = o->getComponent<RectTransform>()) return view->screenRect();
+    return std::nullopt;
+}
+
 Graphic* UiSystem::raycast(Vec2 pixel) {
     layout();
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
@@ -119,6 +128,7 @@ Graphic* UiSystem::raycast(Vec2 pixel) {
         if (!g || !g->raycastTarget) continue;
         const auto* rt = g->getComponent<RectTransform>();
         if (!rt || !rt->screenRect().contains(pixel)) continue;
+        if (const auto clip = clipOf(g->object()); clip && !clip->contains(pixel)) continue;
         if (groupStateOf(g->object()).blocksRaycasts) return g;
     }
     return nullptr;
@@ -154,6 +164,7 @@ UiDrawItem UiSystem::graphicItem(const Graphic& g, Vec2 screenPixels) const {
     }
     c.a *= groupStateOf(g.object()).alpha;
     item.color = c;
+    item.clip = clipOf(g.object());
     if (const auto* text = dynamic_cast<const Text*>(&g)) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = text->text;

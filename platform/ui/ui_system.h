@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct UiDrawItem {
     float scale = 1;   // pixels per canvas unit of its canvas
     TextAlign alignment = TextAlign::MiddleCenter;
     const Canvas* canvas = nullptr;
+    // Under a scroll view: the view's rectangle in pixels (origin bottom-left), outside which
+    // nothing of it shows.
+    std::optional<Rect> clip;
 };
 
 // The UI of a world: lays out every active canvas, answers pointer hit tests, and turns presses,
@@ -83,6 +87,7 @@ private:
     void visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size);
     void listDrawn(Object& object);
     UiDrawItem graphicItem(const Graphic& g, Vec2 screenPixels) const;
+    static std::optional<Rect> clipOf(const Object& object);
     static void appendParticles(const ParticleSystem& system, Vec2 screenPixels,
                                 std::vector<UiDrawItem>& out);
     std::vector<Canvas*> activeCanvases() const;

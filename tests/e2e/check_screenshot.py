@@ -26,13 +26,17 @@ left) and its material's colour. The checks:
   first level's button is open (blue), the others grey with a gold lock.
 - completed_tall.png: the completed card on the tall phone, its levels button inside the card
   with the card's white below it.
+- area_1.png .. area_5.png: the first level of each area on the shipped content before the first
+  press: the whole arena in view, the characters drawn, the floor and walls in the colours that
+  the area's file names (and every area's floor its own colour), and the area's hint line on its
+  bar.
 
 The UI's places are in its reference units (1080 x 1920, scaled by the geometric mean of the
 window's ratios to them, as the canvases do), so the checks hold at any window size.
 
 Usage: check_screenshot.py DIR [CHECK...], CHECK one of the names in CHECKS (aim, flight,
-completed, shop, explosion, glass, pause, pause_tall, levels, levels_tall, completed_tall; all
-when none is named). Prints one line per check and a summary; exits 1 on a failure.
+completed, shop, explosion, glass, pause, pause_tall, levels, levels_tall, completed_tall,
+areas; all when none is named). Prints one line per check and a summary; exits 1 on a failure.
 """
 
 import json
@@ -124,12 +128,13 @@ class Checks:
             self.failed += 1
 
 
-def check_aim(folder, checks):
-    width, height, rows = read_png(folder / "aim.png")
-    view = json.loads((folder / "aim.json").read_text())
-    checks.expect((width, height) == (view["width"], view["height"]), "aim.png has the view's size")
+def check_arena(shot, view, rows, width, height, checks):
+    """The whole arena in view: the floor's colour fills its near half and the four walls show.
+    Returns the floor's view entry, if it is in view."""
+    checks.expect((width, height) == (view["width"], view["height"]),
+                  f"{shot} has the view's size")
     floor = objects(view, "Floor")
-    checks.expect(len(floor) == 1, "the floor is in view")
+    checks.expect(len(floor) == 1, f"{shot}: the floor is in view")
     if floor:
         fx, fy = floor[0]["screen"]
         # Down to most of the way to the near wall, so the sample stays on the floor at any
@@ -139,11 +144,20 @@ def check_aim(folder, checks):
         near_half = [(x, y) for y in range(int(fy), int(bottom), 8)
                      for x in range(int(fx - width * 0.3), int(fx + width * 0.3), 8)]
         fraction = share(rows, near_half, lambda p: near_colour(p, floor[0]["color"]))
-        checks.expect(fraction > 0.8, f"the floor's colour fills its near half ({fraction:.0%})")
+        checks.expect(fraction > 0.8,
+                      f"{shot}: the floor's colour fills its near half ({fraction:.0%})")
     for wall in ("Left Wall", "Right Wall", "Far Wall", "Near Wall"):
         shown = objects(view, wall)
         checks.expect(len(shown) == 1 and 0 <= shown[0]["screen"][0] < width
-                      and 0 <= shown[0]["screen"][1] < height, f"the arena's {wall.lower()} shows")
+                      and 0 <= shown[0]["screen"][1] < height,
+                      f"{shot}: the arena's {wall.lower()} shows")
+    return floor[0] if floor else None
+
+
+def check_aim(folder, checks):
+    width, height, rows = read_png(folder / "aim.png")
+    view = json.loads((folder / "aim.json").read_text())
+    check_arena("aim.png", view, rows, width, height, checks)
     check_characters(view, rows, width, height, checks)
     line = objects(view, "AimLine")
     checks.expect(len(line) == 1, "the aim line is in view")
@@ -325,11 +339,48 @@ def check_completed_tall(folder, checks):
     ], checks)
 
 
+# The first level of each area, on the shipped content, shot before the first press.
+AREAS = (1, 2, 3, 4, 5)
+CONTENT = Path(__file__).resolve().parents[2] / "content"
+HINT_BAR = (42, 49, 75)
+
+
+def area_palette(area):
+    """The colours that the area's file puts on its levels' floor and walls, by object kind."""
+    area_file = json.loads((CONTENT / "ui" / "areas" / f"Classic_{area}.json").read_text())
+    return {kind: json.loads((CONTENT / "materials" / f"{name}.json").read_text())["color"]
+            for kind, name in area_file.get("materials", {}).items()}
+
+
+def check_areas(folder, checks):
+    floors = {}
+    for area in AREAS:
+        shot = f"area_{area}.png"
+        width, height, rows = read_png(folder / shot)
+        view = json.loads((folder / f"area_{area}.json").read_text())
+        floor = check_arena(shot, view, rows, width, height, checks)
+        check_characters(view, rows, width, height, checks)
+        drawn = {"Floor": floor["color"][:3] if floor else None,
+                 "Wall": next((o["color"][:3] for o in objects(view, "Far Wall")), None)}
+        for kind, colour in area_palette(area).items():
+            ok = drawn.get(kind) is not None and math.dist(drawn[kind], colour[:3]) < 1e-3
+            checks.expect(ok, f"{shot}: the {kind.lower()} wears the area's colour {colour[:3]}")
+        floors[area] = tuple(round(c, 3) for c in drawn["Floor"] or ())
+        # The line about what the area brings in, on its bar high on the screen.
+        check_ui(folder, shot, (0.5, 0.2), [("hint bar", (-420, 0), (80, 100), HINT_BAR, 0.9)],
+                 checks)
+        text = ui_region(width, height, (0.5, 0.2), (0, 0), (800, 50))
+        lit = share(rows, text, lambda p: min(p[:3]) > 200)
+        checks.expect(lit > 0.03, f"{shot}: the hint's line is written on its bar ({lit:.0%})")
+    checks.expect(len(set(floors.values())) == len(AREAS),
+                  f"each area has its own floor colour: {sorted(set(floors.values()))}")
+
+
 CHECKS = {"aim": check_aim, "flight": check_flight, "completed": check_completed,
           "shop": check_shop, "explosion": check_explosion, "glass": check_glass,
           "pause": check_pause("pause.png"), "pause_tall": check_pause("pause_tall.png"),
           "levels": check_levels("levels.png"), "levels_tall": check_levels("levels_tall.png"),
-          "completed_tall": check_completed_tall}
+          "completed_tall": check_completed_tall, "areas": check_areas}
 
 
 def main():

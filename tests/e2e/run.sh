@@ -2,7 +2,8 @@
 # Plays scripted runs in a real window under Xvfb (Mesa's software renderer): a throw on the
 # first level; the first level won and then the shop; a bomb chain and a pane broken; the pause
 # panel and the level grid it leads to, on a 9:16 and on a tall phone; the first level won on the
-# tall phone. Then checks the screenshots, records the throw as a replay and plays it back.
+# tall phone; the first level of each area on the shipped content. Then checks the screenshots,
+# records the throw as a replay and plays it back.
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -10,6 +11,8 @@ rebound="$(realpath "${1:?usage: run.sh path/to/rebound}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The scripts press at screen points worked out on the old sample levels, so they play those.
+samples="$here/../fixtures/samples"
 cd "$work"
 # Each script on a fresh save, so each starts on the first level, or on the level named after
 # the colon; at 540 x 960, or at the size after the @. The game's own scripted-run report is one
@@ -23,16 +26,27 @@ for run in throw shop explosion:Classic_Level_1_6 glass:Classic_Level_1_7 pause 
     scene=()
     [[ "$run" == *:* ]] && scene=(--scene "${run#*:}")
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$rebound" --data "$work/data-$script" --size "$size" "${scene[@]}" \
+        "$rebound" --content "$samples" --data "$work/data-$script" --size "$size" "${scene[@]}" \
         --script "$here/$script.script" \
         >"$work/$script-report.json" 2>"$work/$script.log" || { cat "$work/$script.log"; exit 1; }
     echo "e2e $script run: $(tail -n 1 "$work/$script-report.json")"
+done
+# The first level of each area, on the shipped content: its palette, its hint, its whole arena.
+content="$here/../../content"
+for area in 1 2 3 4 5; do
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$rebound" --content "$content" --data "$work/data-area-$area" --size 540x960 \
+        --scene "Classic_Level_${area}_1" --script "$here/area.script" \
+        >"$work/area-$area-report.json" 2>"$work/area-$area.log" || { cat "$work/area-$area.log"; exit 1; }
+    mv "$work/area.png" "$work/area_$area.png"
+    mv "$work/area.json" "$work/area_$area.json"
+    echo "e2e area $area run: $(tail -n 1 "$work/area-$area-report.json")"
 done
 python3 "$here/check_screenshot.py" "$work"
 
 # The player's input recorded as a replay, and the replay played back in the window.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$rebound" --data "$work/data-record" --size 540x960 --script "$here/throw.script" \
+    "$rebound" --content "$samples" --data "$work/data-record" --size 540x960 --script "$here/throw.script" \
     --record "$work/throw.replay.json" >/dev/null 2>"$work/record.log" || { cat "$work/record.log"; exit 1; }
 python3 - "$work/throw.replay.json" <<'CHECK'
 import json, sys
@@ -44,7 +58,7 @@ print("ok   throw.replay.json: the press, drag and release in Classic_Level_1_1"
 CHECK
 printf 'at 8.0 quit\n' >"$work/quit.script"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$rebound" --data "$work/data-replay" --size 540x960 --replay "$work/throw.replay.json" \
+    "$rebound" --content "$samples" --data "$work/data-replay" --size 540x960 --replay "$work/throw.replay.json" \
     --script "$work/quit.script" >/dev/null 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
 grep -q "SHIELD DESREOT" "$work/replay.log" || { echo "FAIL the replayed throw never flew"; exit 1; }
 echo "ok   the replay throws in the window"

@@ -27,13 +27,15 @@ public:
     // The game's state starts afresh; a test may then build the catalogue before it opens.
     explicit MenuWorld(const std::string& name) : data_(name) { resetGameState(); }
 
-    // Catalogue entries Classic_Level_1_1 .. _N; `finished` of them completed with `stars` each,
-    // the next one open and the rest locked.
+    // `count` catalogue entries, 8 an area: Classic_Level_1_1 .. _1_8, then Classic_Level_2_1 and
+    // on; `finished` of them completed with `stars` each, the next one open and the rest locked.
     static void catalogue(int count, int finished = 0, int stars = 0) {
         LevelManager::_levels.clear();
         for (int i = 0; i < count; ++i) {
-            auto level = std::make_shared<Level>(i, "Classic_Level_1_" + std::to_string(i + 1),
-                                                 i + 1, Enums::GameMode::Classic, i > finished);
+            const std::string name =
+                "Classic_Level_" + std::to_string(i / 8 + 1) + "_" + std::to_string(i % 8 + 1);
+            auto level =
+                std::make_shared<Level>(i, name, i + 1, Enums::GameMode::Classic, i > finished);
             if (i < finished) level->Complete(stars);
             LevelManager::_levels.push_back(level);
         }

@@ -195,8 +195,9 @@ TEST_P(KnockedOut, EveryEnemyIsBelowKneeHeightWithinASecondFallenAwayFromTheBlow
         touch.gameObject = touch.transform = &shield;
         touch.relativeVelocity = -toward * 12;
         const bool last = GameManager::current && GameManager::current->EnemyCount() == 1;
-        enemy.onCollisionEnter(touch);
-        ASSERT_TRUE(enemy._isDead);
+        // A tough enemy takes a blow for each point of its health.
+        for (int blow = 0; blow < enemy._health; ++blow) enemy.onCollisionEnter(touch);
+        ASSERT_TRUE(enemy._isDead) << world->scenes().activeSceneName() << " " << target->name();
         EXPECT_EQ(Zoom::isSlowMoActivated, last) << "the last one falls in slow motion";
         float knees = 0, elbows = 0;
         playFor(1.0f, [&] {

@@ -44,7 +44,7 @@ class SampleLevels : public testing::TestWithParam<SampleLevel> {};
 
 // The sample levels stay winnable with the throws their designer found.
 TEST_P(SampleLevels, AreWonWithTheirDesignedThrows) {
-    const auto report = play("", GetParam().name, GetParam().throws);
+    const auto report = play("--content " + fixture("samples"), GetParam().name, GetParam().throws);
     ASSERT_FALSE(report.is_discarded());
     EXPECT_EQ(report["outcome"], "won") << GetParam().name << " " << GetParam().throws;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,11 @@ constexpr Color kTemplateNumberColour{0.25f, 0.27f, 0.33f, 1};
 
 class LevelSelect : public testing::Test {
 protected:
-    // The area's buttons, in creation order.
-    std::vector<Object*> buttons() {
+    // The buttons of the area panel `area` (from 0, top to bottom), in creation order.
+    std::vector<Object*> buttons(std::size_t area = 0) {
         Object* content = menu.find(kContent);
-        EXPECT_EQ(content->childCount(), 1u);
-        Object* background = content->child(0)->find("Background");
+        EXPECT_EQ(content->childCount(), 5u) << "one panel for each of the menu's areas";
+        Object* background = content->child(area)->find("Background");
         std::vector<Object*> found;
         for (std::size_t i = 0; i < background->childCount(); ++i)
             found.push_back(background->child(i));
@@ -149,6 +150,53 @@ TEST_F(LevelSelect, TheMenuBuildsTheAreaFromItsAssetAndScrollsToTheTop) {
     EXPECT_FLOAT_EQ(content.object().localPosition().y, -0.5f * content.size().y);
 }
 
+// A drag of the pointer from `from` to `to` (screen pixels) in small steps, a frame each.
+void drag(rebound_test::MenuWorld& menu, Vec2 from, Vec2 to) {
+    Input& input = menu.world().input();
+    input.beginFrame();
+    input.pressMouse(0, from);
+    menu.frame();
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        input.beginFrame();
+        input.moveMouse(from + (to - from) * (static_cast<float>(i) / kSteps));
+        menu.frame();
+    }
+    input.beginFrame();
+    input.releaseMouse(0, to);
+    menu.frame();
+}
+
+TEST_F(LevelSelect, TheFiveAreasScrollIntoViewUnderTheFinger) {
+    rebound_test::MenuWorld::catalogue(40, 39);
+    menu.open(1);
+    for (std::size_t area = 0; area < 5; ++area) {
+        const auto all = buttons(area);
+        ASSERT_EQ(all.size(), 8u) << area;
+        EXPECT_EQ(all.back()->find("Face/Number")->getComponent<Text>()->text,
+                  std::to_string(8 * area + 8));
+    }
+    Object* content = menu.find(kContent);
+    EXPECT_EQ(content->child(4)->find("Background")->getComponent<Image>()->sprite, "menu/area_5");
+
+    const Rect view = menu.get<RectTransform>("Canvas/LevelSelect/Scroll").screenRect();
+    auto lastButtonOnScreen = [&] {
+        UiSystem::of(menu.world()).layout();
+        const Rect r = buttons(4).back()->getComponent<RectTransform>()->screenRect();
+        return r.y >= view.y && r.y + r.height <= view.y + view.height;
+    };
+    EXPECT_FALSE(lastButtonOnScreen());
+    // Flick up again and again: the list comes to rest with its end in view, and no further.
+    const Vec2 low{view.x + view.width / 2, view.y + 0.2f * view.height};
+    const Vec2 high{low.x, view.y + 0.8f * view.height};
+    for (int flick = 0; flick < 12; ++flick) drag(menu, low, high);
+    for (int i = 0; i < 120; ++i) menu.frame();
+    EXPECT_TRUE(lastButtonOnScreen());
+    // The last open level takes a press where it now shows.
+    tap(menu, *buttons(4).back());
+    EXPECT_EQ(LevelManager::currentLevel->levelName, "Classic_Level_5_8");
+}
+
 TEST_F(LevelSelect, TheProgressTextsAreTheVisitsFigures) {
     struct Case {
         int finished, stars, coins;
@@ -259,7 +307,8 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
     std::string error;
     auto area = LevelArea::fromJson(
         Json::parse(R"({"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_2",
-                        "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic"})"),
+                        "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic",
+                        "materials": {"Floor": "FloorSand"}, "music": "area2"})"),
         error);
     ASSERT_TRUE(area) << error;
     EXPECT_EQ(area->levelButtonPrefab, "LevelButton");
@@ -267,6 +316,14 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
     EXPECT_EQ(area->areaIndex, 2);
     EXPECT_EQ(area->levelsCount, 6);
     EXPECT_EQ(area->gameMode, Enums::GameMode::Classic);
+    EXPECT_EQ(area->materials, (std::map<std::string, std::string>{{"Floor", "FloorSand"}}));
+    EXPECT_EQ(area->music, "area2");
+    // Its levels by the naming scheme, past levelsCount too; no other area's, no other name.
+    for (const char* level : {"Classic_Level_2_1", "Classic_Level_2_6", "Classic_Level_2_12"})
+        EXPECT_TRUE(area->holdsLevel(level)) << level;
+    for (const char* level : {"Classic_Level_22_1", "Classic_Level_1_2", "Classic_Level_2_",
+                              "Classic_Level_2_1x", "Menu"})
+        EXPECT_FALSE(area->holdsLevel(level)) << level;
 
     struct Case {
         const char* json;
@@ -288,6 +345,12 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "../../etc/a", "areaIndex": 1,
                      "levelsCount": 1, "gameMode": "Classic"})",
                   "backgroundImage: expected a picture name inside the content folder"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Classic", "materials": {"Floor": 3}})",
+                  "materials: expected an object of material names inside the content folder"},
+             Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
+                     "levelsCount": 1, "gameMode": "Classic", "music": "../menu"})",
+                  "music: expected a clip name inside the content folder"},
              Case{R"({"levelButtonPrefab": "B", "levels": 3})", "levels: unknown key"},
              Case{R"([1, 2])", "expected an object"},
          }) {

@@ -56,7 +56,7 @@ TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
     for (const float angle : {8.0f, 22.7f}) {
         const rebound_test::ScratchDir scratch("rebound-button-level");
         const auto trace = scratch / "trace.jsonl";
-        const auto run = runSim("play Classic_Level_1_8 --throw " + std::to_string(angle) +
+        const auto run = runSim("--content " + fixture("samples") + " play Classic_Level_1_8 --throw " + std::to_string(angle) +
                                 " --max-time 2.5 --trace '" + trace.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run;
         std::ifstream lines(trace);
@@ -175,16 +175,18 @@ TEST(SimRun, ALongWaitWaitsItsFullTime) {
     EXPECT_NEAR(state["time"].get<double>(), 240, 0.1);
 }
 
-// Given one throw, every shipped level is won or lost by it, whichever way it goes: never left
-// hanging (in slow motion for a kill that did not come), and its shield is removed once.
+// Given one throw, every sample level is won or lost by it, whichever way it goes: never left
+// hanging (in slow motion for a kill that did not come), and its shield is removed once. (The
+// shipped levels' every throw is played by the level checker's sweep.)
 TEST(SimPlay, EveryLevelEndsWonOrLostOnItsOneThrowAtEveryAngle) {
-    const auto list = runSim("levels --json");
+    const std::string samples = "--content " + fixture("samples") + " ";
+    const auto list = runSim(samples + "levels --json");
     ASSERT_EQ(list.exitCode, 0);
     const auto levels = list.json()["levels"];
     std::vector<std::string> runs;
     for (const auto& level : levels)
         for (int angle = -176; angle < 180; angle += 6)
-            runs.push_back("play " + level["name"].get<std::string>() + " --budget 1 --throw " +
+            runs.push_back(samples + "play " + level["name"].get<std::string>() + " --budget 1 --throw " +
                            std::to_string(angle) + " --json");
     ASSERT_GE(runs.size(), 8u * 60u);
     const auto results = rebound_test::runSims(runs);
@@ -199,7 +201,7 @@ TEST(SimPlay, EveryLevelEndsWonOrLostOnItsOneThrowAtEveryAngle) {
 }
 
 TEST(SimLevels, ListsTheLevelsWithTheirThrowBudgets) {
-    const auto run = runSim("levels --json");
+    const auto run = runSim("--content " + fixture("samples") + " levels --json");
     ASSERT_EQ(run.exitCode, 0) << run;
     const auto levels = run.json()["levels"];
     ASSERT_GE(levels.size(), 2u);

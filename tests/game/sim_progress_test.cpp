@@ -6,13 +6,16 @@
 
 namespace {
 
+// The old sample levels, whose throws below are known to win.
+const std::string kSamples = "--content " + rebound_test::fixture("samples") + " ";
+
 // A player's first session: the game opens the first level, two wins carry it into the third,
 // and the next start resumes there with the stars and counters saved.
 TEST(SimProgress, PlayThroughTwoLevelsThenResumeFromTheSaveFile) {
     const rebound_test::ScratchDir scratch("rebound-sim-progress");
     const auto data = scratch / "data";
 
-    const auto play = rebound_test::runSimIn(data, "play --throw -52.5 --throw 54 --json");
+    const auto play = rebound_test::runSimIn(data, kSamples + "play --throw -52.5 --throw 54 --json");
     ASSERT_EQ(play.exitCode, 0) << play;
     const auto report = play.json();
     ASSERT_FALSE(report.is_discarded()) << play.out;
@@ -20,7 +23,7 @@ TEST(SimProgress, PlayThroughTwoLevelsThenResumeFromTheSaveFile) {
     EXPECT_EQ(report["outcome"], "won");
     EXPECT_EQ(report["stars"], 3);
 
-    const auto progress = rebound_test::runSimIn(data, "progress --json").json();
+    const auto progress = rebound_test::runSimIn(data, kSamples + "progress --json").json();
     ASSERT_FALSE(progress.is_discarded());
     const auto& levels = progress["levels"];
     EXPECT_EQ(levels[0]["stars"], 3);

@@ -12,7 +12,7 @@ using rebound_test::element;
 using rebound_test::lines;
 using rebound_test::runSim;
 
-// A player's way to a new hero skin on the shipped content: win the first level, open the shop
+// A player's way to a new hero skin on the sample levels: win the first level, open the shop
 // from the completed panel, take the reward, buy, and play on.
 TEST(SimShop, ASkinBoughtFromTheHudsShopIsWornInTheNextLevel) {
     const rebound_test::ScratchDir scratch("rebound-run-shop");
@@ -23,7 +23,8 @@ TEST(SimShop, ASkinBoughtFromTheHudsShopIsWornInTheNextLevel) {
                              "click Canvas/Shop/RewardButton\nstate\n"
                              "click Canvas/Shop/BuyButton\nwait 0.2\nstate\nui\n"
                              "click Canvas/Shop/Back\nclick Canvas/Home/Play\nwait 1\nstate\n";
-    const auto run = runSim("run '" + script.string() + "'");
+    const auto run =
+        runSim("--content " + rebound_test::fixture("samples") + " run '" + script.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run;
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 7u) << run.out;

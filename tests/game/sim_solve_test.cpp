@@ -170,17 +170,39 @@ TEST_F(SimSolve, SolveFindsTheRicochetAndGivesUpOnASealedEnemy) {
     EXPECT_NE(sealed.out.find("no winning plan within 4 throws"), std::string::npos) << sealed.out;
 }
 
-TEST_F(SimSolve, CheckFailsOnTheSealedLevelAndNamesIt) {
+// The fixture breaks the curve as well: its open level and its cover level are won by a third
+// of the circle or more, and one level of three needs a ricochet.
+TEST_F(SimSolve, CheckFailsEachLevelAndTheSetOnTheirOwnRules) {
     const auto run = simBoth("--content " + fixture("solve") + " check --jobs 2 --json");
     EXPECT_EQ(run.exitCode, 1);
     const auto line = run.out.substr(0, run.out.find('\n'));
     const auto report = nlohmann::json::parse(line, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << run.out;
-    EXPECT_EQ(report["failed"], nlohmann::json({"Classic_Level_1_3"}));
+    EXPECT_EQ(report["failed"],
+              nlohmann::json({"Classic_Level_1_1", "Classic_Level_1_2", "Classic_Level_1_3"}));
     ASSERT_EQ(report["levels"].size(), 3u);
-    EXPECT_TRUE(report["levels"][0]["problems"].empty()) << report["levels"][0]["problems"];
-    EXPECT_TRUE(report["levels"][1]["problems"].empty()) << report["levels"][1]["problems"];
-    EXPECT_NE(run.out.find("failed: Classic_Level_1_3"), std::string::npos);
+    for (int i : {0, 1}) {
+        const auto& problems = report["levels"][i]["problems"];
+        ASSERT_EQ(problems.size(), 1u) << problems;
+        EXPECT_NE(problems[0].get<std::string>().find(
+                      "is above 0.25, the most for the first 3 levels of the first area"),
+                  std::string::npos)
+            << problems;
+    }
+    EXPECT_NE(report["levels"][2]["problems"][0].get<std::string>().find("no win"),
+              std::string::npos);
+    EXPECT_EQ(report["set_problems"],
+              nlohmann::json({"1 of 3 levels need a ricochet; at least 50% must"}));
+    EXPECT_NE(run.out.find("failed: Classic_Level_1_1, Classic_Level_1_2, Classic_Level_1_3"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("fail together: 1 of 3 levels need a ricochet"), std::string::npos);
+
+    // A level picked from the list answers for itself only.
+    const auto one = sim("--content " + fixture("solve") + " check Classic_Level_1_2 --jobs 2 --json");
+    const auto picked = nlohmann::json::parse(one.out.substr(0, one.out.find('\n')), nullptr, false);
+    ASSERT_FALSE(picked.is_discarded()) << one.out;
+    EXPECT_TRUE(picked["set_problems"].empty());
+    EXPECT_EQ(picked["failed"], nlohmann::json({"Classic_Level_1_2"}));
 }
 
 TEST_F(SimSolve, BadSolveAndCheckArgumentsExitWithTwo) {

@@ -264,4 +264,43 @@ TEST_F(UiToolkit, AScrollViewFollowsTheDragThenCoastsToAStopInsideItsBounds) {
     EXPECT_NEAR(content.anchoredPosition.y, 0, 1e-3f);
 }
 
+// What scrolls past the edge of its view is neither drawn nor pressed there: the view clips it.
+TEST_F(UiToolkit, AScrollViewClipsItsContentToItsRectangle) {
+    auto& view = rect("View", nullptr, {0, 0}, {1, 0.5f}, {0, 0});
+    view.object().addComponent<Image>();
+    auto& scroll = view.object().addComponent<ScrollRect>();
+    auto& content = rect("Content", &view.object(), {0, 1}, {1, 1}, {0, 3000}, {0, 0}, {0.5f, 1});
+    scroll.content = Ref<RectTransform>(&content);
+    // Content is laid out from the view's top: one button inside the view, one above it.
+    Button& inside = button("Inside", &content.object(), {0, 1300});
+    Button& above = button("Above", &content.object(), {0, 1800});
+    Button& header = button("Header", nullptr, {0, 700});
+    ui().layout();
+    const Rect viewPixels = view.screenRect();
+
+    auto itemOf = [&](const Object& o) {
+        const Rect r = o.getComponent<RectTransform>()->screenRect();
+        for (const UiDrawItem& item : ui().drawList())
+            if (item.screenRect.x == r.x && item.screenRect.y == r.y) return item;
+        return UiDrawItem{};
+    };
+    for (Button* b : {&inside, &above}) {
+        const auto clip = itemOf(b->object()).clip;
+        ASSERT_TRUE(clip.has_value()) << b->object().name();
+        EXPECT_FLOAT_EQ(clip->yMax(), viewPixels.yMax());
+        EXPECT_FLOAT_EQ(clip->height, viewPixels.height);
+    }
+    EXPECT_FALSE(itemOf(header.object()).clip.has_value());
+    EXPECT_FALSE(itemOf(view.object()).clip.has_value()) << "the view itself is not clipped";
+
+    auto centreOf = [](const Button& b) {
+        const Rect r = b.getComponent<RectTransform>()->screenRect();
+        return Vec2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    ASSERT_FALSE(viewPixels.contains(centreOf(above)));
+    EXPECT_EQ(ui().raycast(centreOf(inside)), inside.getComponent<Image>());
+    EXPECT_EQ(ui().raycast(centreOf(above)), nullptr) << "hidden above the view, it takes no press";
+    EXPECT_EQ(ui().raycast(centreOf(header)), header.getComponent<Image>());
+}
+
 }  // namespace

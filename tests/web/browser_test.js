@@ -13,8 +13,10 @@ const { chromium } = require('playwright-core');
 const [site, out] = process.argv.slice(2, 4);
 const measure = process.argv.includes('--measure');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
-// The throw that wins the first level: off the left wall onto the enemy.
-const winningAngle = -52.5;
+// The throw that wins the first level: the first throw of the plan that the level checker keeps.
+const firstLevelPlan = JSON.parse(fs.readFileSync(
+    path.join(__dirname, '..', '..', 'content', 'solutions', 'Classic_Level_1_1.json'), 'utf8'));
+const winningAngle = firstLevelPlan.inputs[0].throw;
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
                 hasTouch: true };
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the HUD's pictures (panels, buttons, stars, coin, throw icons, pause, switches) into content/ui/hud/ (sprite names "hud/NAME").
+"""Writes the HUD's pictures (panels, buttons, stars, coin, throw icons, pause, switches, the
+first-time hint's finger and touch ring) into content/ui/hud/ (sprite names "hud/NAME").
 
 Panels, bars and buttons also get their nine-slice border, NAME.json beside NAME.png: the
 corners that keep their size when the picture is stretched.
@@ -156,6 +157,25 @@ def switch(on):
                     (lambda px, py: circle(px, py, knob_x, 32, 22) <= 0, WHITE)]
 
 
+def finger():
+    """A white-gloved hand pointing up, its fingertip (the point it presses) at x 42 of 128, y 6."""
+    w, h = 128, 160
+    parts = lambda grow: [
+        lambda px, py: rounded_box(px, py, 42, 52, 15 + grow, 46 + grow, 15 + grow) <= 0,  # index
+        lambda px, py: rounded_box(px, py, 72, 122, 42 + grow, 32 + grow, 24 + grow) <= 0,  # palm
+        lambda px, py: rounded_box(px, py, 68, 92, 11 + grow, 14 + grow, 11 + grow) <= 0,
+        lambda px, py: rounded_box(px, py, 90, 94, 11 + grow, 14 + grow, 11 + grow) <= 0,
+        lambda px, py: rounded_box(px, py, 110, 100, 10 + grow, 13 + grow, 10 + grow) <= 0,
+        lambda px, py: rounded_box(px, py, 20, 118, 12 + grow, 20 + grow, 12 + grow) <= 0,  # thumb
+    ]
+    return (w, h), [(part, INK) for part in parts(6)] + [(part, WHITE) for part in parts(0)]
+
+
+def touch_ring():
+    s = 128
+    return (s, s), [(lambda px, py: 44 <= math.hypot(px - 64, py - 64) <= 58, WHITE)]
+
+
 PICTURES = {
     # Small, as it is always sliced: a short middle never needs shrinking into a low row.
     "panel": ((128, 128), [(box(128, 128, 0, 48), INK), (box(128, 128, 10, 40), WHITE)]),
@@ -173,6 +193,8 @@ PICTURES = {
     "pause": pause_button(),
     "switch_on": switch(True),
     "switch_off": switch(False),
+    "finger": finger(),
+    "touch_ring": touch_ring(),
 }
 
 # Nine-slice borders in pixels: left, bottom, right, top.

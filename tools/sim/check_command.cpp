@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -5,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/scene/content.h"
 #include "tools/sim/cli.h"
+#include "tools/sim/difficulty_curve.h"
 #include "tools/sim/solver.h"
 
 namespace sim {
@@ -36,6 +38,17 @@ std::optional<std::string> budgetProblem(const LevelFacts& level) {
     return std::nullopt;
 }
 
+// The area of the build list's first level, from which the curve counts; 0 when it has none.
+int firstAreaOf(const platform::Content& content) {
+    if (content.sceneCount() <= 2) return 0;
+    const auto place = levelPlace(content.sceneName(2));
+    return place ? place->area : 0;
+}
+
+CurvePoint curvePoint(const Solution& s) {
+    return {s.level.name, s.oneThrowWinShare, s.needsRicochet};
+}
+
 Row checkLevel(TrialRunner& trials, const std::string& name, const CheckOptions& options) {
     Row row;
     row.solution.level.name = name;
@@ -55,6 +68,8 @@ Row checkLevel(TrialRunner& trials, const std::string& name, const CheckOptions&
     else if (!s.threeStars())
         row.problems.push_back("no 3-star plan: the fewest throws are " + std::to_string(s.fewest) +
                                " of a budget of " + std::to_string(facts->budget()));
+    if (const auto off = levelCurveProblem(curvePoint(s), firstAreaOf(*trials.content())))
+        row.problems.push_back(*off);
 
     const auto file = solutionFile(*trials.content(), name);
     if (options.writeSolutions && s.won()) {
@@ -79,7 +94,7 @@ std::string share(double value) {
     return platform::format("{0:0.000}", value);
 }
 
-void printText(const std::vector<Row>& rows) {
+void printText(const std::vector<Row>& rows, const std::vector<std::string>& setProblems) {
     std::cout << platform::format("{0,-22} {1,7} {2,7} {3,6} {4,7} {5,10} {6,9} {7,8}\n", "level",
                                   "enemies", "budget", "fewest", "3-star", "one-throw", "ricochet",
                                   "seconds");
@@ -93,6 +108,7 @@ void printText(const std::vector<Row>& rows) {
             platform::format("{0:0.0}", s.seconds));
         for (const auto& problem : r.problems) std::cout << "  FAIL " << problem << "\n";
     }
+    for (const auto& problem : setProblems) std::cout << "FAIL all levels: " << problem << "\n";
 }
 
 // The whole of docs/levels.md.
@@ -104,6 +120,14 @@ void printMarkdown(const std::vector<Row>& rows) {
                  "leaves 3 throws over), the share of the circle of one-throw aims that wins (1° "
                  "apart), whether the fewest-throw wins all need a ricochet, and the plan that "
                  "`content/solutions/` keeps (aims in degrees, 0 along +z, 90 along +x).\n\n"
+                 "`check` holds the levels to the difficulty curve (one table, in "
+                 "`tools/sim/difficulty_curve.h`): each is won within its budget, which leaves "
+                 "3 throws over its fewest (a 3-star plan); at most 25% of the one-throw aims win "
+                 "each of the first 3 levels of the first area (the area of the build list's "
+                 "first level), at most 10% the rest of the first area and at most 5% any level "
+                 "of a later area, whose median is at most 2%; and at least half of all levels "
+                 "need a ricochet. The last two rules hold when the whole build list is "
+                 "checked.\n\n"
                  "After a change to the levels or to how the game plays them, write the plans and "
                  "this table again:\n\n"
                  "    ./build/release/tools/rebound-sim check --write-solutions\n"
@@ -124,6 +148,9 @@ void printMarkdown(const std::vector<Row>& rows) {
                   << (s.threeStars() ? "yes" : "no") << " | " << share(s.oneThrowWinShare) << " | "
                   << (s.needsRicochet ? "yes" : "no") << " | " << plan.str() << " |\n";
     }
+    const auto ricochets = std::count_if(rows.begin(), rows.end(),
+                                         [](const Row& r) { return r.solution.needsRicochet; });
+    std::cout << "\n" << ricochets << " of " << rows.size() << " levels need a ricochet.\n";
 }
 
 }  // namespace
@@ -151,7 +178,9 @@ int check(const platform::AppOptions& appOptions, const Args& args) {
 
     const auto started = std::chrono::steady_clock::now();
     TrialRunner trials(appOptions, options.jobs);
-    if (options.levels.empty())
+    // The whole set's rules hold for the whole build list, not for levels picked from it.
+    const bool wholeSet = options.levels.empty();
+    if (wholeSet)
         for (int i = 2; i < trials.content()->sceneCount(); ++i)
             options.levels.push_back(trials.content()->sceneName(i));
     std::vector<Row> rows;
@@ -159,6 +188,12 @@ int check(const platform::AppOptions& appOptions, const Args& args) {
     for (const auto& level : options.levels) {
         rows.push_back(checkLevel(trials, level, options));
         if (!rows.back().problems.empty()) failed.push_back(level);
+    }
+    std::vector<std::string> setProblems;
+    if (wholeSet) {
+        std::vector<CurvePoint> points;
+        for (const Row& r : rows) points.push_back(curvePoint(r.solution));
+        setProblems = setCurveProblems(points, firstAreaOf(*trials.content()));
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -170,18 +205,23 @@ int check(const platform::AppOptions& appOptions, const Args& args) {
             level["problems"] = r.problems;
             levels.push_back(std::move(level));
         }
-        std::cout << Json{{"levels", levels}, {"failed", failed}, {"seconds", seconds}}.dump() << "\n";
+        std::cout << Json{{"levels", levels}, {"failed", failed}, {"set_problems", setProblems},
+                          {"seconds", seconds}}
+                         .dump()
+                  << "\n";
     } else if (options.markdown) {
         printMarkdown(rows);
     } else {
-        printText(rows);
+        printText(rows, setProblems);
         std::cout << rows.size() - failed.size() << " of " << rows.size() << " levels pass in "
                   << platform::format("{0:0.0}", seconds) << " s\n";
     }
-    if (failed.empty()) return 0;
+    if (failed.empty() && setProblems.empty()) return 0;
     std::string names;
     for (const auto& name : failed) names += (names.empty() ? "" : ", ") + name;
-    std::cerr << "rebound-sim check: failed: " << names << "\n";
+    if (!failed.empty()) std::cerr << "rebound-sim check: failed: " << names << "\n";
+    for (const auto& problem : setProblems)
+        std::cerr << "rebound-sim check: the levels fail together: " << problem << "\n";
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,8 @@ private:
     Font* font(const std::string& name);
     void begin(int width, int height);
     void draw(const std::vector<DrawVertex>& vertices, GLuint texture, bool coverage);
+    // Switches the scissor to `box` (pixels from the bottom-left) or off; `clipping` is its state.
+    static void clip(const std::optional<Rect>& box, bool& clipping);
     // Glyph quads for one label, its lines placed by `align` (0 left/top, 0.5 centre, 1
     // right/bottom) in `box` (pixels from the top-left).
     void appendText(Font& face, const std::string& text, int pixelSize, const Rect& box, Vec2 align,

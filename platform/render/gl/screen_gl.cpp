@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -91,8 +94,10 @@ void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int h
     if (items.empty()) return;
     begin(width, height);
     const float h = static_cast<float>(height);
+    bool clipping = false;
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0) continue;  // hidden panels cost no fill
+        clip(item.clip, clipping);
         // UI rectangles have their origin at the bottom-left; the screen's pixels at the top.
         const Rect& r = item.screenRect;
         const Rect box{r.x, h - r.yMax(), r.width, r.height};
@@ -119,6 +124,21 @@ void ScreenDrawer::drawUi(const std::vector<UiDrawItem>& items, int width, int h
                            : *namedGlyphs_[item.font];
         draw(vertices, glyphs.get(face->atlas(size)), true);
     }
+    clip(std::nullopt, clipping);
+}
+
+// Both take pixels from the bottom-left, so a clip rectangle is the scissor box as it is.
+void ScreenDrawer::clip(const std::optional<Rect>& box, bool& clipping) {
+    if (!box) {
+        if (clipping) glDisable(GL_SCISSOR_TEST);
+        clipping = false;
+        return;
+    }
+    if (!clipping) glEnable(GL_SCISSOR_TEST);
+    clipping = true;
+    glScissor(static_cast<GLint>(std::floor(box->x)), static_cast<GLint>(std::floor(box->y)),
+              static_cast<GLsizei>(std::max(0.0f, std::ceil(box->width))),
+              static_cast<GLsizei>(std::max(0.0f, std::ceil(box->height))));
 }
 
 const SpriteBorder& ScreenDrawer::border(const std::string& sprite) {
