@@ -1,5 +1,6 @@
 #include "game/aim/Zoom.h"
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
@@ -10,11 +11,7 @@ constexpr int kZoomPriority = 100;
 }  // namespace
 
 void Zoom::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
 }
 
 void Zoom::start() {

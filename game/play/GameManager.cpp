@@ -1,5 +1,6 @@
 #include "game/play/GameManager.h"
 
+#include "game/Singleton.h"
 #include "game/aim/Zoom.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/core/format.h"
@@ -13,11 +14,7 @@ constexpr int kMobileFrameRate = 60;
 }  // namespace
 
 void GameManager::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     countEnemies();
     world().keepAcrossLoads(object());
     const platform::Time& time = world().time();

@@ -31,11 +31,6 @@ int sign(float c) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-std::string vectorF2(Vec3 v) {
-    return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
-           platform::toStringF2(v.z) + ")";
-}
-
 // One look-ahead ray of the last-enemy check: where it starts and what it met.
 struct LookAhead {
     Vec3 origin;
@@ -143,7 +138,7 @@ void Shield::Unstick() {
                                    _obstaclesLayers.value))
         n = hit.normal;
     _rigidBody->setVelocity(platform::normalize(platform::reflect(d, n)) * _speed);
-    platform::log::warning("WALL STUCK " + vectorF2(n) + " NAME " + winner->name() +
+    platform::log::warning("WALL STUCK " + platform::toStringF2(n) + " NAME " + winner->name() +
                            " DOUBLE STUCK " + (doubleStuck ? "True" : "False"));
 }
 

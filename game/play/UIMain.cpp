@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/LevelManager.h"
@@ -34,11 +35,7 @@ void showGroup(platform::CanvasGroup* group, bool shown) {
 }  // namespace
 
 void UIMain::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
     canvas = getComponent<platform::Canvas>();
     findGuiCamera();
@@ -223,15 +220,9 @@ void UIMain::NextLevel() {
 }
 
 bool UIMain::receiveMessage(std::string_view name) {
-    if (name == "Restart")
-        Restart();
-    else if (name == "OpenShop")
-        OpenShop();
-    else if (name == "OpenLevel")
-        OpenLevel();
-    else if (name == "NextLevel")
-        NextLevel();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"Restart", &UIMain::Restart},
+                                      {"OpenShop", &UIMain::OpenShop},
+                                      {"OpenLevel", &UIMain::OpenLevel},
+                                      {"NextLevel", &UIMain::NextLevel}});
 }

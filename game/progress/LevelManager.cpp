@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/SaveData.h"
@@ -23,11 +24,7 @@ bool parseInto(const std::string& text, int& out) {
 }  // namespace
 
 void LevelManager::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
     levelCount = 0;
     levelLoop = 1;

@@ -179,8 +179,4 @@ std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string
     return loaded;
 }
 
-void Content::addTemplate(std::shared_ptr<const Template> t) {
-    templates_[t->name()] = std::move(t);
-}
-
 }  // namespace platform

@@ -51,7 +51,6 @@ public:
     const std::string& scenePath(int buildIndex) const { return buildList_.at(buildIndex); }
     std::string sceneName(int buildIndex) const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
-    void setBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
 
     // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
     // and give nullopt.

@@ -119,7 +119,6 @@ private:
     void enable(Component& component);
     void disable(Component& component);
     void runFixedSteps();
-    void updateComponents();
     void destroyMarked();
     void runDelayedDestroys();
     void destroyNow(Object& object);

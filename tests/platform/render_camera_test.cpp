@@ -5,17 +5,14 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../expect_near.h"
 #include "../test_world.h"
 
 using namespace platform;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using rebound_test::expectNear;
 
 // A camera somewhere off the origin, turned and tilted, so that no axis lines up by chance.
 class RenderCamera : public testing::Test {

@@ -2,17 +2,14 @@
 
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../expect_near.h"
 #include "../test_world.h"
 
 using namespace platform;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using rebound_test::expectNear;
 
 struct PrimitiveCase {
     const char* name;
