@@ -86,6 +86,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // A texture named `nameId` for this frame's passes. The backend keeps it from frame to frame
+    // (resized to the latest request), so there is nothing to release.
     void getTemporaryRT(int nameId, const RenderTextureDescriptor& descriptor);
     void getTemporaryRT(int nameId, int width, int height, int depthBufferBits, FilterMode filter,
                         RenderTextureFormat format);
