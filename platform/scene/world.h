@@ -57,13 +57,14 @@ public:
     void destroyImmediate(Object& object);
     void keepAcrossLoads(Object& object);
 
-    // Every component of type T on an active object, scene by scene in hierarchy order.
+    // Every component of type T on an active object (or on any, with `includeInactive`), scene
+    // by scene in hierarchy order.
     template <class T>
-    std::vector<T*> findComponents() {
+    std::vector<T*> findComponents(bool includeInactive = false) {
         std::vector<T*> found;
         for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
             for (auto& root : scene->roots())
-                for (T* c : root->getComponentsInChildren<T>())
+                for (T* c : root->getComponentsInChildren<T>(includeInactive))
                     if (!c->object().destroyed()) found.push_back(c);
         return found;
     }

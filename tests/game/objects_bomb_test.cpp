@@ -167,6 +167,23 @@ TEST_F(Bombs, ABombInTheBlastGoesOffATenthOfASecondLater) {
     EXPECT_EQ(far.explosions, 0);
 }
 
+TEST_F(Bombs, ABombReachedByTwoBlastsExplodesOnce) {
+    CountingBomb& left = makeBomb("Left", {-2, 0, 0});
+    CountingBomb& middle = makeBomb("Middle", {0, 0, 0});
+    CountingBomb& right = makeBomb("Right", {2, 0, 0});
+    for (CountingBomb* bomb : {&left, &middle, &right}) bomb->_explosionClip = silentClip(5);
+    world.frame(0.02f);
+    left.Activate();
+    right.Activate();
+    play(0.5f);
+    EXPECT_TRUE(middle.exploded());
+    EXPECT_EQ(middle.explosions, 2) << "both blasts set it off";
+    // One sound for each bomb: the middle one's second setting-off finds it spent.
+    int heard = 0;
+    for (const auto& root : world.activeScene().roots()) heard += root->name() == "One Shot Audio";
+    EXPECT_EQ(heard, 3);
+}
+
 TEST_F(Bombs, TheBlastKillsAndThrowsTheEnemiesAndBreaksTheGlassInItsRadius) {
     CountingBomb& bomb = makeBomb("Bomb", {0, 0, 0});
     Enemy& near = makeEnemy("Near", {1.5f, 0, 0});
