@@ -106,21 +106,13 @@ void CharacterAnimation::TurnEnd() {
 
 // Clip events call the operation that bears the event's name.
 bool CharacterAnimation::receiveMessage(std::string_view name) {
-    if (name == "Throw")
-        Throw();
-    else if (name == "SpawnShield")
-        SpawnShield();
-    else if (name == "TurnEnd")
-        TurnEnd();
-    else if (name == "LeftTurn")
-        LeftTurn();
-    else if (name == "RightTurn")
-        RightTurn();
-    else if (name == "ActivateRagdoll")
-        ActivateRagdoll();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"Throw", &CharacterAnimation::Throw},
+                                      {"SpawnShield", &CharacterAnimation::SpawnShield},
+                                      {"TurnEnd", &CharacterAnimation::TurnEnd},
+                                      {"LeftTurn", &CharacterAnimation::LeftTurn},
+                                      {"RightTurn", &CharacterAnimation::RightTurn},
+                                      {"ActivateRagdoll", &CharacterAnimation::ActivateRagdoll}});
 }
 
 void CharacterAnimation::onAnimatorMove() {

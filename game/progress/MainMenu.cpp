@@ -17,7 +17,5 @@ void MainMenu::Play() {
 }
 
 bool MainMenu::receiveMessage(std::string_view name) {
-    if (name != "Play") return false;
-    Play();
-    return true;
+    return platform::dispatchMessage(*this, name, {{"Play", &MainMenu::Play}});
 }

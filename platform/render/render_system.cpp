@@ -40,8 +40,7 @@ bool heardBy(const Object& object) {
 }  // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
-    if (auto* system = world.module<RenderSystem>()) return *system;
-    return world.addModule(std::make_unique<RenderSystem>(world));
+    return world.moduleOf<RenderSystem>("RenderSystem");
 }
 
 void RenderSystem::add(Camera& camera) {

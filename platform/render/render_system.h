@@ -24,7 +24,7 @@ class World;
 class RenderSystem final : public WorldModule {
 public:
     explicit RenderSystem(World& world) : world_(world) {}
-    // The world's render system, added on first use.
+    // The world's render system, one of the modules the world is made with.
     static RenderSystem& of(World& world);
 
     void present() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,7 +83,6 @@ public:
     // or when the object is deactivated or destroyed.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
-    void stopAllRoutines();
 
     // Adds a listener owned by this component: once the component is destroyed the event skips
     // and drops it.
@@ -191,6 +191,27 @@ bool Component::is() const {
     if (id >= known.size()) known.resize(id + 1, -1);
     if (known[id] < 0) known[id] = dynamic_cast<const T*>(this) ? 1 : 0;
     return known[id] == 1;
+}
+
+// One named message and the method that handles it.
+template <class C>
+struct MessageHandler {
+    std::string_view name;
+    void (C::*handle)();
+};
+
+// A receiveMessage() body as a table of the component's messages:
+//   return dispatchMessage(*this, name, {{"Throw", &Hero::Throw}, {"Land", &Hero::Land}});
+// Calls the method the table gives for `name`; returns whether there was one.
+template <class C>
+bool dispatchMessage(C& self, std::string_view name,
+                     std::initializer_list<MessageHandler<std::type_identity_t<C>>> table) {
+    for (const auto& entry : table) {
+        if (entry.name != name) continue;
+        (self.*entry.handle)();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -182,9 +182,4 @@ std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string
     return loaded;
 }
 
-void Content::addTemplate(std::shared_ptr<const Template> t) {
-    const std::lock_guard lock(cacheMutex_);
-    templates_[t->name()] = std::move(t);
-}
-
 }  // namespace platform

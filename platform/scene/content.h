@@ -52,7 +52,6 @@ public:
     const std::string& scenePath(int buildIndex) const { return buildList_.at(buildIndex); }
     std::string sceneName(int buildIndex) const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
-    void setBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
 
     // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
     // and give nullopt. Scenes, templates and assets may be read from a worker thread (a
@@ -66,8 +65,6 @@ public:
     std::shared_ptr<const Template> findTemplate(std::string_view name);
     // Parses a template without logging: the error goes to `error`.
     std::shared_ptr<const Template> findTemplate(std::string_view name, std::string& error);
-    // Adds a template built in code (tests, tools).
-    void addTemplate(std::shared_ptr<const Template> t);
 
     // An asset by name (content/FOLDER/NAME.EXT), read once and shared. Null with `error` set
     // when it is missing or cannot be read.

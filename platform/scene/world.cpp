@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
@@ -164,10 +166,15 @@ void World::forEachLive(std::optional<Hook> hook, F&& f) {
     }
 }
 
-// By index: a module may add another (lazily, on first use) while the modules run.
+// Modules are added when the world is made, never while they run.
 template <class F>
 void World::forEachModule(F&& f) {
-    for (std::size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    for (const auto& module : modules_) f(*module);
+}
+
+void World::missingModule(const char* name) {
+    std::fprintf(stderr, "this world has no %s: add it when the world is made\n", name);
+    std::abort();
 }
 
 void World::runFixedSteps() {

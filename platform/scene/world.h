@@ -102,6 +102,14 @@ public:
         auto it = moduleIndex_.find(typeid(T));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The module that the world was made with: createWorld adds every one the frame drives, and
+    // a world built in code adds those its components need. One missing is a programming error,
+    // so it is reported by `name` and the program stops.
+    template <class T>
+    T& moduleOf(const char* name) const {
+        if (T* found = module<T>()) return *found;
+        missingModule(name);
+    }
 
     // Calls `f` on every active, started component in creation order whose class overrides
     // `hook`.
@@ -126,7 +134,6 @@ private:
     void enable(Component& component);
     void disable(Component& component);
     void runFixedSteps();
-    void updateComponents();
     void destroyMarked();
     void runDelayedDestroys();
     void destroyNow(Object& object);
@@ -135,6 +142,7 @@ private:
     void markForDestruction(Object& object);
     void retire(Component& component);
     void compactRegistry();
+    [[noreturn]] static void missingModule(const char* name);
     // Every active, started component, of a class that overrides `hook` when one is given.
     template <class F>
     void forEachLive(std::optional<Hook> hook, F&& f);

@@ -29,9 +29,7 @@ public:
 
 class Bombs : public LevelObjects {
 protected:
-    explicit Bombs(std::shared_ptr<Content> content = nullptr) : LevelObjects(std::move(content)) {
-        world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
-    }
+    explicit Bombs(std::shared_ptr<Content> content = nullptr) : LevelObjects(std::move(content)) {}
 
     // As the template builds one: the intact model carries the solid sphere and the blast radius,
     // the debris waits switched off.

@@ -12,6 +12,7 @@
 #include "game/progress/SelectLevelMenu.h"
 #include "menu_fixture.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -269,7 +270,7 @@ protected:
         r.gridOn = grid.enabled();
         return r;
     }
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(LastLine, AShortLastLineMovesToTheMiddleColumns) {

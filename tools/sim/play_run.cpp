@@ -146,10 +146,8 @@ public:
 
 private:
     void listenToOutcome() {
-        if (GameManager::levelCompletedEvent)
-            GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
-        if (GameManager::gameOverEvent)
-            GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
+        GameManager::levelCompletedEvent.add([this] { won_ = true; }, token_);
+        GameManager::gameOverEvent.add([this] { lost_ = true; }, token_);
         levelStarted();
     }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameState.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
@@ -72,6 +73,7 @@ TrialResult TrialRunner::play(const replay::Replay& plan, const std::filesystem:
     platform::AppOptions options = options_;
     options.dataDir = dataDir;
     options.seed = plan.seed;
+    resetGameState();
     auto world = platform::createWorld(options, content_);
     std::string error;
     const auto report = playPlan(*world, plan, error);

@@ -454,8 +454,6 @@ void GlRenderer::Impl::execute(const RenderCommand& command) {
                            d.filterMode == FilterMode::Bilinear);
             break;
         }
-        case RenderCommand::Kind::ReleaseTemporaryRT:
-            break;  // kept for the next frame: the pipeline owns the textures' life
         case RenderCommand::Kind::SetGlobalFloat:
         case RenderCommand::Kind::SetGlobalTexture:
             globals.apply(command);
