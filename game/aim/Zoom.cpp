@@ -58,3 +58,9 @@ void Zoom::TurnOffSlowMo() {
     if (_targetCamera) _targetCamera->priority = 0;
     isSlowMoActivated = false;
 }
+
+void Zoom::describe(platform::Fields<Zoom>& f) {
+    f.field("_targetCamera", &Zoom::_targetCamera)
+        .field("_panoramaCamera", &Zoom::_panoramaCamera)
+        .field("_slowMoScale", &Zoom::_slowMoScale);
+}

@@ -20,11 +20,7 @@ public:
     void SlowMo(platform::Object* cameraTarget, bool panorama);
     void TurnOffSlowMo();
 
-    static void describe(platform::Fields<Zoom>& f) {
-        f.field("_targetCamera", &Zoom::_targetCamera)
-            .field("_panoramaCamera", &Zoom::_panoramaCamera)
-            .field("_slowMoScale", &Zoom::_slowMoScale);
-    }
+    static void describe(platform::Fields<Zoom>& f);
 
 protected:
     void awake() override;

@@ -41,3 +41,9 @@ AudioSource* AudioManager::PlayClipAtPosition(
     world.destroy(holder, clip ? clip->length() : 0);
     return &source;
 }
+
+void AudioManager::describe(platform::Fields<AudioManager>& f) {
+    f.field("ambientGroup", &AudioManager::ambientGroup)
+        .field("musicGroup", &AudioManager::musicGroup)
+        .field("SFXGroup", &AudioManager::SFXGroup);
+}

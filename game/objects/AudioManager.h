@@ -24,11 +24,7 @@ public:
         const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position,
         float volume, float minDistance, float pitch, platform::Object* parent);
 
-    static void describe(platform::Fields<AudioManager>& f) {
-        f.field("ambientGroup", &AudioManager::ambientGroup)
-            .field("musicGroup", &AudioManager::musicGroup)
-            .field("SFXGroup", &AudioManager::SFXGroup);
-    }
+    static void describe(platform::Fields<AudioManager>& f);
 
 protected:
     void awake() override;

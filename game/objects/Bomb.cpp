@@ -85,3 +85,27 @@ void Bomb::blast(Vec3 centre, float radius) {
 void Bomb::push(platform::Rigidbody* body, Vec3 centre, float radius) const {
     if (body) body->addExplosionForce(_explosionForce, centre, radius);
 }
+
+void Bomb::describe(platform::Fields<Bomb>& f) {
+    describeDamageable(f);
+    f.field("_delayedExplosion", &Bomb::_delayedExplosion)
+        .means(
+            "a fuse bomb: the first strike plays the activation clip, and the blast follows when "
+            "it ends")
+        .field("_activationClip", &Bomb::_activationClip)
+        .means("the fuse's sound; its length is the fuse's")
+        .field("_activationAudioSource", &Bomb::_activationAudioSource)
+        .means("the source that plays the fuse's sound")
+        .field("_unbrokenVersion", &Bomb::_unbrokenVersion)
+        .means("the whole bomb, switched off when it blows")
+        .field("_brokenVersion", &Bomb::_brokenVersion)
+        .means("its debris, switched on and set free when it blows")
+        .field("_contactLayer", &Bomb::_contactLayer)
+        .means("layers whose strike sets it off, and the layers the blast reaches")
+        .field("_triggerCollider", &Bomb::_triggerCollider)
+        .means("a sphere collider whose radius is the blast radius")
+        .field("_explosionForce", &Bomb::_explosionForce)
+        .means("push of the blast on bodies and debris in its radius")
+        .field("_explosionClip", &Bomb::_explosionClip)
+        .means("the blast's sound");
+}

@@ -31,18 +31,7 @@ public:
     void onCollisionEnter(const platform::Collision& collision) override;
     bool exploded() const { return exploded_; }
 
-    static void describe(platform::Fields<Bomb>& f) {
-        describeDamageable(f);
-        f.field("_delayedExplosion", &Bomb::_delayedExplosion)
-            .field("_activationClip", &Bomb::_activationClip)
-            .field("_activationAudioSource", &Bomb::_activationAudioSource)
-            .field("_unbrokenVersion", &Bomb::_unbrokenVersion)
-            .field("_brokenVersion", &Bomb::_brokenVersion)
-            .field("_contactLayer", &Bomb::_contactLayer)
-            .field("_triggerCollider", &Bomb::_triggerCollider)
-            .field("_explosionForce", &Bomb::_explosionForce)
-            .field("_explosionClip", &Bomb::_explosionClip);
-    }
+    static void describe(platform::Fields<Bomb>& f);
 
 protected:
     void start() override;

@@ -25,3 +25,9 @@ void ButtonSounds::play(const std::shared_ptr<const platform::AudioClip>& clip) 
     source->setClip(clip);
     source->play();
 }
+
+void ButtonSounds::describe(platform::Fields<ButtonSounds>& f) {
+    f.field("_clickClip", &ButtonSounds::_clickClip)
+        .field("_refusedClip", &ButtonSounds::_refusedClip)
+        .field("_group", &ButtonSounds::_group);
+}

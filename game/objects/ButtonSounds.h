@@ -18,11 +18,7 @@ public:
     std::shared_ptr<const platform::AudioMixerGroup> _group;
     static inline platform::Ref<ButtonSounds> current;
 
-    static void describe(platform::Fields<ButtonSounds>& f) {
-        f.field("_clickClip", &ButtonSounds::_clickClip)
-            .field("_refusedClip", &ButtonSounds::_refusedClip)
-            .field("_group", &ButtonSounds::_group);
-    }
+    static void describe(platform::Fields<ButtonSounds>& f);
 
     static void PlayRefused();
 

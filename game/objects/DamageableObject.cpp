@@ -36,3 +36,7 @@ void DamageableObject::CheckForLastEnemy(platform::Object& enemy, platform::Obje
         Zoom::Activate(struck->zoomCameraTarget.get(), false);
     }
 }
+
+void DamageableObject::describe(platform::Fields<DamageableObject>& f) {
+    describeDamageable(f);
+}

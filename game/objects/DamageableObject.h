@@ -12,7 +12,7 @@ public:
     void onCollisionEnter(const platform::Collision& collision) override;
     void onCollisionStay(const platform::Collision& collision) override;
 
-    static void describe(platform::Fields<DamageableObject>& f) { describeDamageable(f); }
+    static void describe(platform::Fields<DamageableObject>& f);
 
 protected:
     // Starts the zoom when `enemy` is the last one standing: on its own zoom point, or in
@@ -22,7 +22,9 @@ protected:
     template <class C>
     static void describeDamageable(platform::Fields<C>& f) {
         f.field("_enemyLayer", &DamageableObject::_enemyLayer)
-            .field("_velocityToStayHit", &DamageableObject::_velocityToStayHit);
+            .means("the enemies' layer (for the slow-motion zoom on the last one)")
+            .field("_velocityToStayHit", &DamageableObject::_velocityToStayHit)
+            .means("speed of a lasting touch that still kills an enemy (a first strike needs 1)");
     }
 
 private:

@@ -26,3 +26,11 @@ void DamageableProjectale::Deactivate() {
     // Destruction waits for the end of the frame; the piece is done with its body from now on.
     _rigidBody.reset();
 }
+
+void DamageableProjectale::describe(platform::Fields<DamageableProjectale>& f) {
+    describeDamageable(f);
+    f.field("_timeToDeactivate", &DamageableProjectale::_timeToDeactivate)
+        .means("seconds of flight at the least before a piece at rest stops being a body")
+        .field("_rigidBody", &DamageableProjectale::_rigidBody)
+        .means("the piece's body");
+}

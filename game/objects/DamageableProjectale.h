@@ -14,11 +14,7 @@ public:
 
     void Deactivate();
 
-    static void describe(platform::Fields<DamageableProjectale>& f) {
-        describeDamageable(f);
-        f.field("_timeToDeactivate", &DamageableProjectale::_timeToDeactivate)
-            .field("_rigidBody", &DamageableProjectale::_rigidBody);
-    }
+    static void describe(platform::Fields<DamageableProjectale>& f);
 
 protected:
     void start() override;

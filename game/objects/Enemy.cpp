@@ -178,3 +178,36 @@ void Enemy::reachNextWaypoint(std::size_t& target) {
     else
         _animation->RightTurn();
 }
+
+void Enemy::describe(platform::Fields<Enemy>& f) {
+    f.field("_health", &Enemy::_health)
+        .means("strikes it takes to die")
+        .field("_hitLayers", &Enemy::_hitLayers)
+        .means("layers of the bodies whose touch strikes it")
+        .field("_notCollideLayer", &Enemy::_notCollideLayer)
+        .means("the layer its parts move to a while after it dies, out of the way of throws")
+        .field("_deadEnemyLayer", &Enemy::_deadEnemyLayer)
+        .means("the layer it moves to when it dies")
+        .field("_notCollideDelay", &Enemy::_notCollideDelay)
+        .means("seconds from its death to the move onto the non-colliding layer")
+        .field("_collider", &Enemy::_collider)
+        .means("its collider, switched off when it dies")
+        .field("_animation", &Enemy::_animation)
+        .means("its animation, which turns to ragdoll when it dies")
+        .field("_rigidBody", &Enemy::_rigidBody)
+        .means("its body, made kinematic when it dies")
+        .field("zoomCameraTarget", &Enemy::zoomCameraTarget)
+        .means("where the slow-motion zoom looks when it is the last enemy to die")
+        .field("_movableEnemy", &Enemy::_movableEnemy)
+        .means("it walks its route of way points")
+        .field("_moveTargets", &Enemy::_moveTargets)
+        .means("the way points of its closed route")
+        .field("_rotateSpeed", &Enemy::_rotateSpeed)
+        .means("how fast it turns toward the next way point (share a second)")
+        .field("_hitSound", &Enemy::_hitSound)
+        .means("the sound of its death")
+        .field("_hitParticle", &Enemy::_hitParticle)
+        .means("the effect spawned where it dies")
+        .field("_hitParticleSpawnHeight", &Enemy::_hitParticleSpawnHeight)
+        .means("height above its position of that effect");
+}

@@ -46,23 +46,7 @@ public:
 
     void onCollisionEnter(const platform::Collision& collision) override;
 
-    static void describe(platform::Fields<Enemy>& f) {
-        f.field("_health", &Enemy::_health)
-            .field("_hitLayers", &Enemy::_hitLayers)
-            .field("_notCollideLayer", &Enemy::_notCollideLayer)
-            .field("_deadEnemyLayer", &Enemy::_deadEnemyLayer)
-            .field("_notCollideDelay", &Enemy::_notCollideDelay)
-            .field("_collider", &Enemy::_collider)
-            .field("_animation", &Enemy::_animation)
-            .field("_rigidBody", &Enemy::_rigidBody)
-            .field("zoomCameraTarget", &Enemy::zoomCameraTarget)
-            .field("_movableEnemy", &Enemy::_movableEnemy)
-            .field("_moveTargets", &Enemy::_moveTargets)
-            .field("_rotateSpeed", &Enemy::_rotateSpeed)
-            .field("_hitSound", &Enemy::_hitSound)
-            .field("_hitParticle", &Enemy::_hitParticle)
-            .field("_hitParticleSpawnHeight", &Enemy::_hitParticleSpawnHeight);
-    }
+    static void describe(platform::Fields<Enemy>& f);
 
 protected:
     void start() override;

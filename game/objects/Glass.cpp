@@ -65,3 +65,14 @@ const std::vector<platform::Ref<platform::Rigidbody>>& Glass::Break() {
     _isBroken = true;
     return _projectilesRigidbody;
 }
+
+void Glass::describe(platform::Fields<Glass>& f) {
+    f.field("_unbrokenVersion", &Glass::_unbrokenVersion)
+        .means("the whole pane, switched off when it breaks")
+        .field("_brokenVersion", &Glass::_brokenVersion)
+        .means("the shards, switched off until it breaks")
+        .field("_explosionForce", &Glass::_explosionForce)
+        .means("push on the shards for each unit of the strike's speed (at least 1)")
+        .field("_explosionRadius", &Glass::_explosionRadius)
+        .means("reach of that push from the point struck");
+}

@@ -31,12 +31,7 @@ public:
     static std::vector<platform::Ref<platform::Rigidbody>> shardBodies(
         platform::Object* brokenVersion);
 
-    static void describe(platform::Fields<Glass>& f) {
-        f.field("_unbrokenVersion", &Glass::_unbrokenVersion)
-            .field("_brokenVersion", &Glass::_brokenVersion)
-            .field("_explosionForce", &Glass::_explosionForce)
-            .field("_explosionRadius", &Glass::_explosionRadius);
-    }
+    static void describe(platform::Fields<Glass>& f);
 
 protected:
     void start() override;

@@ -18,3 +18,12 @@ platform::Routine MovingWall::Move() {
     }
     object().setPosition(target);
 }
+
+void MovingWall::describe(platform::Fields<MovingWall>& f) {
+    f.field("_moveDistance", &MovingWall::_moveDistance)
+        .means("how far the wall slides when it moves (world axes)")
+        .field("_moveDuration", &MovingWall::_moveDuration)
+        .means("seconds the slide takes")
+        .field("_requiredButtonsNumber", &MovingWall::_requiredButtonsNumber)
+        .means("presses it waits for before it first moves; every later press moves it again");
+}

@@ -16,11 +16,7 @@ public:
 
     void Activate() override;
 
-    static void describe(platform::Fields<MovingWall>& f) {
-        f.field("_moveDistance", &MovingWall::_moveDistance)
-            .field("_moveDuration", &MovingWall::_moveDuration)
-            .field("_requiredButtonsNumber", &MovingWall::_requiredButtonsNumber);
-    }
+    static void describe(platform::Fields<MovingWall>& f);
 
 private:
     platform::Routine Move();

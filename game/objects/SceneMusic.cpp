@@ -21,3 +21,9 @@ void SceneMusic::play(const std::shared_ptr<const platform::AudioClip>& clip, bo
     source->setLoop(loop);
     source->play();
 }
+
+void SceneMusic::describe(platform::Fields<SceneMusic>& f) {
+    f.field("_loop", &SceneMusic::_loop)
+        .field("_winJingle", &SceneMusic::_winJingle)
+        .field("_loseSting", &SceneMusic::_loseSting);
+}

@@ -15,11 +15,7 @@ public:
     std::shared_ptr<const platform::AudioClip> _winJingle;
     std::shared_ptr<const platform::AudioClip> _loseSting;
 
-    static void describe(platform::Fields<SceneMusic>& f) {
-        f.field("_loop", &SceneMusic::_loop)
-            .field("_winJingle", &SceneMusic::_winJingle)
-            .field("_loseSting", &SceneMusic::_loseSting);
-    }
+    static void describe(platform::Fields<SceneMusic>& f);
 
 protected:
     void onEnable() override;

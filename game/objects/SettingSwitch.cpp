@@ -23,3 +23,11 @@ void SettingSwitch::show() {
     if (auto* face = _face.get()) face->sprite = on ? _onSprite : _offSprite;
     if (auto* text = _stateText.get()) text->text = on ? "ON" : "OFF";
 }
+
+void SettingSwitch::describe(platform::Fields<SettingSwitch>& f) {
+    f.field("_key", &SettingSwitch::_key)
+        .field("_face", &SettingSwitch::_face)
+        .field("_onSprite", &SettingSwitch::_onSprite)
+        .field("_offSprite", &SettingSwitch::_offSprite)
+        .field("_stateText", &SettingSwitch::_stateText);
+}

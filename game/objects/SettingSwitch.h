@@ -16,13 +16,7 @@ public:
     std::string _offSprite;
     platform::Ref<platform::Text> _stateText;
 
-    static void describe(platform::Fields<SettingSwitch>& f) {
-        f.field("_key", &SettingSwitch::_key)
-            .field("_face", &SettingSwitch::_face)
-            .field("_onSprite", &SettingSwitch::_onSprite)
-            .field("_offSprite", &SettingSwitch::_offSprite)
-            .field("_stateText", &SettingSwitch::_stateText);
-    }
+    static void describe(platform::Fields<SettingSwitch>& f);
 
     void Toggle();
 

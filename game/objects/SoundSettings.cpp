@@ -27,3 +27,8 @@ void SoundSettings::Apply() {
         if (group) mixer.setGroupLevel(group->name(), music);
     mixer.setUngroupedLevel(sound);
 }
+
+void SoundSettings::describe(platform::Fields<SoundSettings>& f) {
+    f.field("_soundGroups", &SoundSettings::_soundGroups)
+        .field("_musicGroups", &SoundSettings::_musicGroups);
+}

@@ -18,10 +18,7 @@ public:
     std::vector<std::shared_ptr<const platform::AudioMixerGroup>> _musicGroups;
     static inline platform::Ref<SoundSettings> current;
 
-    static void describe(platform::Fields<SoundSettings>& f) {
-        f.field("_soundGroups", &SoundSettings::_soundGroups)
-            .field("_musicGroups", &SoundSettings::_musicGroups);
-    }
+    static void describe(platform::Fields<SoundSettings>& f);
 
     // `key` is "sound" or "music".
     static bool IsOn(std::string_view key);

@@ -33,3 +33,9 @@ void SurfaceHit::onCollisionEnter(const platform::Collision& collision) {
         world().instantiate(*_contactParticle, collision.contacts[0].point,
                             platform::Quat::identity());
 }
+
+void SurfaceHit::describe(platform::Fields<SurfaceHit>& f) {
+    f.field("_contactSound", &SurfaceHit::_contactSound)
+        .field("_contactLayer", &SurfaceHit::_contactLayer)
+        .field("_contactParticle", &SurfaceHit::_contactParticle);
+}

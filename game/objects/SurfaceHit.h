@@ -16,9 +16,5 @@ public:
 
     void onCollisionEnter(const platform::Collision& collision) override;
 
-    static void describe(platform::Fields<SurfaceHit>& f) {
-        f.field("_contactSound", &SurfaceHit::_contactSound)
-            .field("_contactLayer", &SurfaceHit::_contactLayer)
-            .field("_contactParticle", &SurfaceHit::_contactParticle);
-    }
+    static void describe(platform::Fields<SurfaceHit>& f);
 };

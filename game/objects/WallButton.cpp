@@ -26,3 +26,18 @@ platform::Routine WallButton::PressButton() {
     }
     if (_collider) _collider->setIsTrigger(true);
 }
+
+void WallButton::describe(platform::Fields<WallButton>& f) {
+    f.field("_activationTime", &WallButton::_activationTime)
+        .means("seconds the cap takes to sink")
+        .field("_relatedObject", &WallButton::_relatedObject)
+        .means("the wall, gate or bomb a press activates")
+        .field("_shieldLayer", &WallButton::_shieldLayer)
+        .means("layers of the bodies whose strike presses the button")
+        .field("_collider", &WallButton::_collider)
+        .means("the button's collider, which lets the shield pass once pressed")
+        .field("_mesh", &WallButton::_mesh)
+        .means("the cap's mesh, whose depth sets how far the cap sinks")
+        .field("_button", &WallButton::_button)
+        .means("the cap that sinks");
+}

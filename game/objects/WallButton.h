@@ -20,14 +20,7 @@ public:
 
     void onCollisionEnter(const platform::Collision& collision) override;
 
-    static void describe(platform::Fields<WallButton>& f) {
-        f.field("_activationTime", &WallButton::_activationTime)
-            .field("_relatedObject", &WallButton::_relatedObject)
-            .field("_shieldLayer", &WallButton::_shieldLayer)
-            .field("_collider", &WallButton::_collider)
-            .field("_mesh", &WallButton::_mesh)
-            .field("_button", &WallButton::_button);
-    }
+    static void describe(platform::Fields<WallButton>& f);
 
 private:
     platform::Routine PressButton();

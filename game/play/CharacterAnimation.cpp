@@ -134,3 +134,11 @@ void CharacterAnimation::onAnimatorMove() {
     parent->setPosition(position);
     parent->setForward(forward);
 }
+
+void CharacterAnimation::describe(platform::Fields<CharacterAnimation>& f) {
+    f.field("_parentTransform", &CharacterAnimation::_parentTransform)
+        .field("_animator", &CharacterAnimation::_animator)
+        .field("_ragdollRigidbodies", &CharacterAnimation::_ragdollRigidbodies)
+        .field("_ragdollColliders", &CharacterAnimation::_ragdollColliders)
+        .field("_knockOverRate", &CharacterAnimation::_knockOverRate);
+}

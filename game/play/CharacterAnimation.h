@@ -61,11 +61,5 @@ public:
     bool handlesRootMotion() const override { return true; }
     void onAnimatorMove() override;
 
-    static void describe(platform::Fields<CharacterAnimation>& f) {
-        f.field("_parentTransform", &CharacterAnimation::_parentTransform)
-            .field("_animator", &CharacterAnimation::_animator)
-            .field("_ragdollRigidbodies", &CharacterAnimation::_ragdollRigidbodies)
-            .field("_ragdollColliders", &CharacterAnimation::_ragdollColliders)
-            .field("_knockOverRate", &CharacterAnimation::_knockOverRate);
-    }
+    static void describe(platform::Fields<CharacterAnimation>& f);
 };

@@ -101,3 +101,8 @@ void GameManager::onGUI() {
     const FrameTimeLabel label = frameTimeLabel(screen.width, screen.height);
     platform::Overlay::of(world()).label(label.rect, label.text, label.fontSize, label.color);
 }
+
+void GameManager::describe(platform::Fields<GameManager>& f) {
+    f.field("_levelCompletedDelay", &GameManager::_levelCompletedDelay)
+        .field("_showFPS", &GameManager::_showFPS);
+}

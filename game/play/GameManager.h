@@ -50,10 +50,7 @@ public:
     };
     FrameTimeLabel frameTimeLabel(int screenWidth, int screenHeight) const;
 
-    static void describe(platform::Fields<GameManager>& f) {
-        f.field("_levelCompletedDelay", &GameManager::_levelCompletedDelay)
-            .field("_showFPS", &GameManager::_showFPS);
-    }
+    static void describe(platform::Fields<GameManager>& f);
 
 protected:
     void awake() override;

@@ -9,6 +9,10 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/fields.h"
 
+namespace platform {
+class JsonReader;
+}
+
 // The first-time help of the levels: a line for the first level of each area, and on the very
 // first one a finger that shows how to aim. Stored as content/ui/NAME.json:
 //     {"hints": [{"level": "Classic_Level_1_1", "text": "Press and drag to aim", "finger": true},
@@ -26,8 +30,9 @@ public:
     // The hint of that level; null when it has none.
     const Hint* find(std::string_view level) const;
 
-    // Null with `error` set when a key is missing, unknown or of the wrong kind.
-    static std::shared_ptr<LevelHints> fromJson(const platform::Json& document, std::string& error);
+    // Null with the reader's error set when a key is missing, unknown or of the wrong kind.
+    static std::shared_ptr<LevelHints> fromJson(const platform::Json& document,
+                                                platform::JsonReader& in);
 };
 
 template <>

@@ -92,3 +92,7 @@ bool PauseMenu::receiveMessage(std::string_view name) {
                                       {"Restart", &PauseMenu::Restart},
                                       {"OpenLevels", &PauseMenu::OpenLevels}});
 }
+
+void PauseMenu::describe(platform::Fields<PauseMenu>& f) {
+    f.field("_panel", &PauseMenu::_panel).field("_pauseButton", &PauseMenu::_pauseButton);
+}

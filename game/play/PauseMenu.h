@@ -16,9 +16,7 @@ public:
     platform::Ref<platform::CanvasGroup> _pauseButton;
     static inline platform::Ref<PauseMenu> current;
 
-    static void describe(platform::Fields<PauseMenu>& f) {
-        f.field("_panel", &PauseMenu::_panel).field("_pauseButton", &PauseMenu::_pauseButton);
-    }
+    static void describe(platform::Fields<PauseMenu>& f);
 
     static bool IsPaused();
     void Pause();

@@ -15,6 +15,7 @@
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/pointer_blocker.h"
@@ -235,4 +236,16 @@ void PlayerController::VictoryAnimation() {
 
 void PlayerController::DefeatAnimation() {
     if (_animation) _animation->IsDefeated(true);
+}
+
+void PlayerController::describe(platform::Fields<PlayerController>& f) {
+    f.field("listShield", &PlayerController::listShield)
+        .field("_shieldPivotPoint", &PlayerController::_shieldPivotPoint)
+        .field("_modelTransform", &PlayerController::_modelTransform)
+        .field("_animation", &PlayerController::_animation)
+        .field("_lineRenderer", &PlayerController::_lineRenderer)
+        .field("_aimYOffset", &PlayerController::_aimYOffset)
+        .field("_aimLayers", &PlayerController::_aimLayers)
+        .field("Skins", &PlayerController::Skins)
+        .field("_throwClips", &PlayerController::_throwClips);
 }

@@ -47,17 +47,7 @@ public:
     void VictoryAnimation();
     void DefeatAnimation();
 
-    static void describe(platform::Fields<PlayerController>& f) {
-        f.field("listShield", &PlayerController::listShield)
-            .field("_shieldPivotPoint", &PlayerController::_shieldPivotPoint)
-            .field("_modelTransform", &PlayerController::_modelTransform)
-            .field("_animation", &PlayerController::_animation)
-            .field("_lineRenderer", &PlayerController::_lineRenderer)
-            .field("_aimYOffset", &PlayerController::_aimYOffset)
-            .field("_aimLayers", &PlayerController::_aimLayers)
-            .field("Skins", &PlayerController::Skins)
-            .field("_throwClips", &PlayerController::_throwClips);
-    }
+    static void describe(platform::Fields<PlayerController>& f);
 
 protected:
     void onEnable() override;

@@ -19,11 +19,7 @@ public:
     static int Throws() { return current ? current->_numberOfThrows : 0; }
     static int ExtraThrows() { return current ? current->_extraThrows : 0; }
 
-    static void describe(platform::Fields<ScoreHandler>& f) {
-        f.field("_awardForThrows", &ScoreHandler::_awardForThrows, {0, kMaxAward})
-            .field("_numberOfThrows", &ScoreHandler::_numberOfThrows, {0, kMaxThrows})
-            .field("_extraThrows", &ScoreHandler::_extraThrows, {0, kMaxThrows});
-    }
+    static void describe(platform::Fields<ScoreHandler>& f);
 
 protected:
     void awake() override;

@@ -237,3 +237,16 @@ void Shield::CheckLastTarget() {
     auto& debug = platform::debugDraw(world());
     for (const LookAhead& ray : rays) debug.ray(ray.origin, n * _checkDistance, ray.color);
 }
+
+void Shield::describe(platform::Fields<Shield>& f) {
+    f.field("_rotationSpeed", &Shield::_rotationSpeed)
+        .field("_lifeTime", &Shield::_lifeTime)
+        .field("_speed", &Shield::_speed)
+        .field("_flyHeight", &Shield::_flyHeight)
+        .field("_obstaclesLayers", &Shield::_obstaclesLayers)
+        .field("_enemyLayer", &Shield::_enemyLayer)
+        .field("_checkDistance", &Shield::_checkDistance)
+        .field("_rigidBody", &Shield::_rigidBody)
+        .field("_collider", &Shield::_collider)
+        .field("capsuleCollider", &Shield::capsuleCollider);
+}

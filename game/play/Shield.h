@@ -37,18 +37,7 @@ public:
     void onCollisionEnter(const platform::Collision& collision) override;
     void onBecameInvisible() override;
 
-    static void describe(platform::Fields<Shield>& f) {
-        f.field("_rotationSpeed", &Shield::_rotationSpeed)
-            .field("_lifeTime", &Shield::_lifeTime)
-            .field("_speed", &Shield::_speed)
-            .field("_flyHeight", &Shield::_flyHeight)
-            .field("_obstaclesLayers", &Shield::_obstaclesLayers)
-            .field("_enemyLayer", &Shield::_enemyLayer)
-            .field("_checkDistance", &Shield::_checkDistance)
-            .field("_rigidBody", &Shield::_rigidBody)
-            .field("_collider", &Shield::_collider)
-            .field("capsuleCollider", &Shield::capsuleCollider);
-    }
+    static void describe(platform::Fields<Shield>& f);
 
 protected:
     void onEnable() override;

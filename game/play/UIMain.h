@@ -35,19 +35,7 @@ public:
     static inline platform::Ref<UIMain> current;
     static inline platform::Ref<platform::Canvas> canvas;
 
-    static void describe(platform::Fields<UIMain>& f) {
-        f.field("_levelNumberText", &UIMain::_levelNumberText)
-            .field("_moneyText", &UIMain::_moneyText)
-            .field("_levelCompletedCanvas", &UIMain::_levelCompletedCanvas)
-            .field("_winPanelStarsImages", &UIMain::_winPanelStarsImages)
-            .field("_levelFailedCanvas", &UIMain::_levelFailedCanvas)
-            .field("_awardText", &UIMain::_awardText)
-            .field("_awardCanvas", &UIMain::_awardCanvas)
-            .field("_confettiParticlePrefab", &UIMain::_confettiParticlePrefab)
-            .field("_throwsLeftParent", &UIMain::_throwsLeftParent)
-            .field("_throwImagePrafab", &UIMain::_throwImagePrafab)
-            .field("_extraThrowImagePrefab", &UIMain::_extraThrowImagePrefab);
-    }
+    static void describe(platform::Fields<UIMain>& f);
 
     static void DestroyThrowImage();
 

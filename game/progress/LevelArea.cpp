@@ -1,39 +1,10 @@
 #include "game/progress/LevelArea.h"
 
-#include <limits>
+#include <climits>
 
-#include "platform/core/json_text.h"
+#include "platform/core/json_reader.h"
 
 namespace {
-
-bool readInt(const platform::Json& j, int* out) {
-    if (!j.is_number_integer()) return false;
-    const auto value = j.get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return false;
-    *out = static_cast<int>(value);
-    return true;
-}
-
-bool readString(const platform::Json& j, std::string* out) {
-    if (!j.is_string()) return false;
-    *out = j.get<std::string>();
-    return true;
-}
-
-bool readAssetName(const platform::Json& j, std::string* out) {
-    return readString(j, out) && platform::isContentPath(*out);
-}
-
-bool readMaterials(const platform::Json& j, std::map<std::string, std::string>* out) {
-    if (!j.is_object()) return false;
-    for (const auto& [from, to] : j.items()) {
-        std::string name;
-        if (!platform::isContentPath(from) || !readAssetName(to, &name)) return false;
-        (*out)[from] = name;
-    }
-    return true;
-}
 
 std::string modeName(Enums::GameMode mode) {
     for (const auto& m : Enums::kGameModes)
@@ -56,53 +27,57 @@ bool parseGameMode(std::string_view name, Enums::GameMode* out) {
     return false;
 }
 
-std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document, std::string& error) {
-    if (!document.is_object()) {
-        error = "expected an object";
+bool platform::FieldCodec<Enums::GameMode>::read(const Json& j, FieldReader& r,
+                                                 Enums::GameMode* out) {
+    Enums::GameMode mode{};
+    if (!j.is_string() || !parseGameMode(j.get<std::string>(), &mode))
+        return r.fail("expected a game mode name");
+    if (out) *out = mode;
+    return true;
+}
+
+std::shared_ptr<LevelArea> LevelArea::fromJson(const platform::Json& document,
+                                               platform::JsonReader& in) {
+    static constexpr std::string_view kRequired[] = {
+        "levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode"};
+    if (!in.object(document, "",
+                   {"levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode",
+                    "materials", "music"}))
+        return nullptr;
+    for (const std::string_view key : kRequired)
+        if (!document.contains(key)) {
+            in.fail(std::string(key), "missing");
+            return nullptr;
+        }
+    auto area = std::make_shared<LevelArea>();
+    std::string mode;
+    if (!in.text(document, "levelButtonPrefab", "", area->levelButtonPrefab) ||
+        !in.text(document, "backgroundImage", "", area->backgroundImage) ||
+        !in.integer(document, "areaIndex", "", {INT_MIN, INT_MAX}, area->areaIndex) ||
+        !in.integer(document, "levelsCount", "", {0, kMaxLevels}, area->levelsCount) ||
+        !in.text(document, "gameMode", "", mode) || !in.text(document, "music", "", area->music))
+        return nullptr;
+    if (!platform::isContentPath(area->backgroundImage)) {
+        in.fail("backgroundImage", "expected a picture name inside the content folder");
         return nullptr;
     }
-    auto area = std::make_shared<LevelArea>();
-    for (const auto& [key, value] : document.items()) {
-        bool ok = false;
-        if (key == "levelButtonPrefab") {
-            ok = readString(value, &area->levelButtonPrefab);
-        } else if (key == "backgroundImage") {
-            ok = readString(value, &area->backgroundImage) &&
-                 platform::isContentPath(area->backgroundImage);
-        } else if (key == "areaIndex") {
-            ok = readInt(value, &area->areaIndex);
-        } else if (key == "levelsCount") {
-            ok = readInt(value, &area->levelsCount) && area->levelsCount >= 0 &&
-                 area->levelsCount <= LevelArea::kMaxLevels;
-        } else if (key == "gameMode") {
-            ok = value.is_string() && parseGameMode(value.get<std::string>(), &area->gameMode);
-        } else if (key == "materials") {
-            ok = readMaterials(value, &area->materials);
-        } else if (key == "music") {
-            ok = readAssetName(value, &area->music);
-        } else {
-            error = key + ": unknown key";
-            return nullptr;
-        }
-        if (!ok) {
-            error = key + (key == "levelsCount" ? ": expected a whole number from 0 to " +
-                                                      std::to_string(LevelArea::kMaxLevels)
-                           : key == "backgroundImage"
-                               ? ": expected a picture name inside the content folder"
-                           : key == "materials"
-                               ? ": expected an object of material names inside the content folder"
-                           : key == "music" ? ": expected a clip name inside the content folder"
-                                            : ": wrong value");
-            return nullptr;
-        }
+    if (!parseGameMode(mode, &area->gameMode)) {
+        in.fail("gameMode", "expected a game mode name");
+        return nullptr;
     }
-    for (const char* key :
-         {"levelButtonPrefab", "backgroundImage", "areaIndex", "levelsCount", "gameMode"}) {
-        if (!document.contains(key)) {
-            error = std::string(key) + ": missing";
-            return nullptr;
-        }
+    if (document.contains("music") && !platform::isContentPath(area->music)) {
+        in.fail("music", "expected a clip name inside the content folder");
+        return nullptr;
     }
+    if (!in.members(document, "materials", "",
+                    [&](const std::string& from, const platform::Json& to, const std::string& at) {
+                        if (!platform::isContentPath(from) || !to.is_string() ||
+                            !platform::isContentPath(to.get<std::string>()))
+                            return in.fail(at, "expected a material name inside the content folder");
+                        area->materials[from] = to.get<std::string>();
+                        return true;
+                    }))
+        return nullptr;
     return area;
 }
 
@@ -120,13 +95,9 @@ bool LevelArea::holdsLevel(std::string_view sceneName) const {
 
 std::shared_ptr<const LevelArea> platform::AssetTraits<LevelArea>::load(
     const std::filesystem::path& file, std::string& error) {
-    const std::string where = "level area \"" + file.stem().string() + "\": ";
-    const auto doc = platform::readJsonFile(file, error);
-    if (!doc) {
-        error = where + error;
-        return nullptr;
-    }
-    auto area = LevelArea::fromJson(*doc, error);
-    if (!area) error = where + error;
+    platform::JsonReader in("ui/areas/" + file.filename().string());
+    const auto doc = in.parse(file);
+    auto area = doc ? LevelArea::fromJson(*doc, in) : nullptr;
+    if (!area) error = in.error();
     return area;
 }

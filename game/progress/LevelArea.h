@@ -10,6 +10,10 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/fields.h"
 
+namespace platform {
+class JsonReader;
+}
+
 // One area of the level-select screen: which levels it shows, on which picture, with which
 // button; and how its levels look and sound in play. Stored as content/ui/areas/NAME.json; the
 // first five keys are required, the last two optional:
@@ -33,8 +37,9 @@ public:
     // Whether the scene is one of the area's levels by the naming scheme, whatever levelsCount.
     bool holdsLevel(std::string_view sceneName) const;
 
-    // Null with `error` set when a key is missing, unknown or of the wrong kind.
-    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document, std::string& error);
+    // Null with the reader's error set when a key is missing, unknown or of the wrong kind.
+    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document,
+                                               platform::JsonReader& in);
 };
 
 // A mode by its name ("Classic"); false for any other name.
@@ -51,11 +56,6 @@ struct platform::AssetTraits<LevelArea> {
 // Scene data names a mode by its name.
 template <>
 struct platform::FieldCodec<Enums::GameMode> {
-    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out) {
-        Enums::GameMode mode{};
-        if (!j.is_string() || !parseGameMode(j.get<std::string>(), &mode))
-            return r.fail("expected a game mode name");
-        if (out) *out = mode;
-        return true;
-    }
+    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out);
+    static std::string type() { return "game mode name (\"Classic\")"; }
 };

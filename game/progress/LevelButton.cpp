@@ -33,3 +33,11 @@ void LevelButton::ChooseLevel(const std::string& sceneName) {
     LevelManager::nextLevel = LevelManager::currentLevel = _level;
     world().scenes().loadScene(sceneName);
 }
+
+void LevelButton::describe(platform::Fields<LevelButton>& f) {
+    f.field("_levelImage", &LevelButton::_levelImage)
+        .field("_numberText", &LevelButton::_numberText)
+        .field("_stars", &LevelButton::_stars)
+        .field("_openedLevelSprite", &LevelButton::_openedLevelSprite)
+        .field("_finishedLevelSprite", &LevelButton::_finishedLevelSprite);
+}

@@ -21,13 +21,7 @@ public:
     std::string _openedLevelSprite;
     std::string _finishedLevelSprite;
 
-    static void describe(platform::Fields<LevelButton>& f) {
-        f.field("_levelImage", &LevelButton::_levelImage)
-            .field("_numberText", &LevelButton::_numberText)
-            .field("_stars", &LevelButton::_stars)
-            .field("_openedLevelSprite", &LevelButton::_openedLevelSprite)
-            .field("_finishedLevelSprite", &LevelButton::_finishedLevelSprite);
-    }
+    static void describe(platform::Fields<LevelButton>& f);
 
     // Binds the button to a catalogue entry and sets its look. A button with no entry (an area
     // longer than its levels) keeps the template's look and takes no presses.

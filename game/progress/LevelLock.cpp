@@ -44,3 +44,10 @@ platform::Routine LevelLock::shake() {
     if (_face) _face->anchoredPosition.x = restX;
     shaking_ = false;
 }
+
+void LevelLock::describe(platform::Fields<LevelLock>& f) {
+    f.field("_lockIcon", &LevelLock::_lockIcon)
+        .field("_face", &LevelLock::_face)
+        .field("_shakeSeconds", &LevelLock::_shakeSeconds)
+        .field("_shakeDistance", &LevelLock::_shakeDistance);
+}

@@ -14,12 +14,7 @@ public:
     float _shakeSeconds = 0.35f;
     float _shakeDistance = 18;
 
-    static void describe(platform::Fields<LevelLock>& f) {
-        f.field("_lockIcon", &LevelLock::_lockIcon)
-            .field("_face", &LevelLock::_face)
-            .field("_shakeSeconds", &LevelLock::_shakeSeconds)
-            .field("_shakeDistance", &LevelLock::_shakeDistance);
-    }
+    static void describe(platform::Fields<LevelLock>& f);
 
     bool locked() const;
     void Shake();

@@ -101,3 +101,9 @@ void LevelSpawner::ScrollToTop() {
     const platform::Vec3 local = object().localPosition();
     rect->setLocalPosition({local.x, -0.5f * rect->size().y, 0});
 }
+
+void LevelSpawner::describe(platform::Fields<LevelSpawner>& f) {
+    f.field("_horizontalChildsCount", &LevelSpawner::_horizontalChildsCount)
+        .field("_levelAreas", &LevelSpawner::_levelAreas)
+        .field("_levelAreaPrefab", &LevelSpawner::_levelAreaPrefab);
+}

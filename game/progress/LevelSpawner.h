@@ -18,11 +18,7 @@ public:
     std::vector<std::shared_ptr<const LevelArea>> _levelAreas;
     std::shared_ptr<const platform::Template> _levelAreaPrefab;
 
-    static void describe(platform::Fields<LevelSpawner>& f) {
-        f.field("_horizontalChildsCount", &LevelSpawner::_horizontalChildsCount)
-            .field("_levelAreas", &LevelSpawner::_levelAreas)
-            .field("_levelAreaPrefab", &LevelSpawner::_levelAreaPrefab);
-    }
+    static void describe(platform::Fields<LevelSpawner>& f);
 
     // Once the grid has placed an area's buttons, centres a short last line: one button under the
     // middle of 3 columns, or two under the middle two of 4 columns (switching the grid off).

@@ -19,3 +19,7 @@ void MainMenu::Play() {
 bool MainMenu::receiveMessage(std::string_view name) {
     return platform::dispatchMessage(*this, name, {{"Play", &MainMenu::Play}});
 }
+
+void MainMenu::describe(platform::Fields<MainMenu>& f) {
+    f.field("ShopPanel", &MainMenu::ShopPanel).field("LevelPanel", &MainMenu::LevelPanel);
+}

@@ -12,9 +12,7 @@ public:
     platform::Ref<platform::Object> ShopPanel;
     platform::Ref<platform::Object> LevelPanel;
 
-    static void describe(platform::Fields<MainMenu>& f) {
-        f.field("ShopPanel", &MainMenu::ShopPanel).field("LevelPanel", &MainMenu::LevelPanel);
-    }
+    static void describe(platform::Fields<MainMenu>& f);
 
     void Play();
     bool receiveMessage(std::string_view name) override;

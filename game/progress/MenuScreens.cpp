@@ -49,3 +49,10 @@ bool MenuScreens::receiveMessage(std::string_view name) {
                                       {"OpenLevels", &MenuScreens::OpenLevels},
                                       {"Back", &MenuScreens::Back}});
 }
+
+void MenuScreens::describe(platform::Fields<MenuScreens>& f) {
+    f.field("_home", &MenuScreens::_home)
+        .field("_shopPanel", &MenuScreens::_shopPanel)
+        .field("_levelMenu", &MenuScreens::_levelMenu)
+        .field("_mainMenu", &MenuScreens::_mainMenu);
+}

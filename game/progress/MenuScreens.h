@@ -18,12 +18,7 @@ public:
     platform::Ref<SelectLevelMenu> _levelMenu;
     platform::Ref<MainMenu> _mainMenu;
 
-    static void describe(platform::Fields<MenuScreens>& f) {
-        f.field("_home", &MenuScreens::_home)
-            .field("_shopPanel", &MenuScreens::_shopPanel)
-            .field("_levelMenu", &MenuScreens::_levelMenu)
-            .field("_mainMenu", &MenuScreens::_mainMenu);
-    }
+    static void describe(platform::Fields<MenuScreens>& f);
 
     void OpenShop();
     void OpenLevels();

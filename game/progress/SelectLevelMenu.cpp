@@ -47,3 +47,11 @@ bool SelectLevelMenu::receiveMessage(std::string_view name) {
                                      {{"CloseWindow", &SelectLevelMenu::CloseWindow},
                                       {"DisableWindow", &SelectLevelMenu::DisableWindow}});
 }
+
+void SelectLevelMenu::describe(platform::Fields<SelectLevelMenu>& f) {
+    f.field("_gameMode", &SelectLevelMenu::_gameMode)
+        .field("_starsProgressText", &SelectLevelMenu::_starsProgressText)
+        .field("_levelProgressText", &SelectLevelMenu::_levelProgressText)
+        .field("_moneyText", &SelectLevelMenu::_moneyText)
+        .field("_animator", &SelectLevelMenu::_animator);
+}

@@ -20,13 +20,7 @@ public:
     int _activateParamID = 0;
     int _deactivateParamID = 0;
 
-    static void describe(platform::Fields<SelectLevelMenu>& f) {
-        f.field("_gameMode", &SelectLevelMenu::_gameMode)
-            .field("_starsProgressText", &SelectLevelMenu::_starsProgressText)
-            .field("_levelProgressText", &SelectLevelMenu::_levelProgressText)
-            .field("_moneyText", &SelectLevelMenu::_moneyText)
-            .field("_animator", &SelectLevelMenu::_animator);
-    }
+    static void describe(platform::Fields<SelectLevelMenu>& f);
 
     void CloseWindow();
     void DisableWindow();

@@ -12,8 +12,9 @@ public:
     KawaseBlurSettings settings;
     std::unique_ptr<CustomRenderPass> scriptablePass;
 
-    bool read(const platform::Json& json, platform::Content& content, std::string& error) override {
-        return settings.read(json, content, error);
+    bool read(const platform::Json& json, const std::string& where, platform::Content& content,
+              platform::JsonReader& in) override {
+        return settings.read(json, where, content, in);
     }
     void create() override;
     void addRenderPasses(platform::ScriptableRenderer& renderer,

@@ -1,45 +1,28 @@
 #include "game/screen/KawaseBlurSettings.h"
 
+#include "platform/core/json_reader.h"
 #include "platform/render/material.h"
 #include "platform/scene/content.h"
 
-namespace {
-
-bool fail(std::string& error, const std::string& key, const std::string& why) {
-    error = key + ": " + why;
-    return false;
-}
-
-}  // namespace
-
-bool KawaseBlurSettings::read(const platform::Json& json, platform::Content& content,
-                              std::string& error) {
-    if (!json.is_object()) return fail(error, "settings", "expected an object");
-    for (const auto& [key, value] : json.items()) {
-        if (key == "renderPassEvent") {
-            if (!platform::readRenderPassEvent(value, renderPassEvent))
-                return fail(error, key, "expected an insertion point");
-        } else if (key == "blurMaterial") {
-            if (!value.is_string()) return fail(error, key, "expected a material name");
-            std::string why;
-            blurMaterial = content.asset<platform::Material>(value.get<std::string>(), why);
-            if (!blurMaterial) return fail(error, key, why);
-        } else if (key == "blurPasses" || key == "downsample") {
-            const platform::IntRange range =
-                key == "blurPasses" ? kBlurPassesRange : kDownsampleRange;
-            const auto number = platform::intIn(value, range);
-            if (!number) return fail(error, key, range.expected());
-            (key == "blurPasses" ? blurPasses : downsample) = *number;
-        } else if (key == "copyToFramebuffer") {
-            if (!value.is_boolean()) return fail(error, key, "expected true or false");
-            copyToFramebuffer = value.get<bool>();
-        } else if (key == "targetName") {
-            if (!value.is_string()) return fail(error, key, "expected a string");
-            targetName = value.get<std::string>();
-        } else {
-            return fail(error, key, "unknown field");
-        }
-    }
-    if (!blurMaterial) return fail(error, "blurMaterial", "missing");
-    return true;
+bool KawaseBlurSettings::read(const platform::Json& json, const std::string& where,
+                              platform::Content& content, platform::JsonReader& in) {
+    using platform::JsonReader;
+    if (!in.object(json, where,
+                   {"renderPassEvent", "blurMaterial", "blurPasses", "downsample",
+                    "copyToFramebuffer", "targetName"}) ||
+        !in.integer(json, "blurPasses", where, kBlurPassesRange, blurPasses) ||
+        !in.integer(json, "downsample", where, kDownsampleRange, downsample) ||
+        !in.boolean(json, "copyToFramebuffer", where, copyToFramebuffer) ||
+        !in.text(json, "targetName", where, targetName))
+        return false;
+    if (const auto event = json.find("renderPassEvent");
+        event != json.end() && !platform::readRenderPassEvent(*event, renderPassEvent))
+        return in.fail(JsonReader::member(where, "renderPassEvent"),
+                       platform::kExpectedRenderPassEvent);
+    const platform::Json* material = in.required(json, "blurMaterial", where);
+    std::string name, why;
+    if (!material || !in.text(*material, JsonReader::member(where, "blurMaterial"), name))
+        return false;
+    blurMaterial = content.asset<platform::Material>(name, why);
+    return blurMaterial || in.fail(JsonReader::member(where, "blurMaterial"), why);
 }

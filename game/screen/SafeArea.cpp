@@ -97,3 +97,9 @@ void SafeArea::ApplySafeArea(Rect r) {
                    "w={5}, h={6}",
                    object().name(), r.x, r.y, r.width, r.height, display.width, display.height));
 }
+
+void SafeArea::describe(platform::Fields<SafeArea>& f) {
+    f.field("ConformX", &SafeArea::ConformX)
+        .field("ConformY", &SafeArea::ConformY)
+        .field("Logging", &SafeArea::Logging);
+}

@@ -41,11 +41,7 @@ public:
     bool ConformY = true;
     bool Logging = false;
 
-    static void describe(platform::Fields<SafeArea>& f) {
-        f.field("ConformX", &SafeArea::ConformX)
-            .field("ConformY", &SafeArea::ConformY)
-            .field("Logging", &SafeArea::Logging);
-    }
+    static void describe(platform::Fields<SafeArea>& f);
 
     void Refresh();
     platform::Rect GetSafeArea() const;

@@ -30,3 +30,7 @@ void SceneFade::update() {
     const float step = _fadeSeconds > 0 ? seconds / _fadeSeconds : 1;
     cover->color.a = std::max(0.0f, cover->color.a - step);
 }
+
+void SceneFade::describe(platform::Fields<SceneFade>& f) {
+    f.field("_cover", &SceneFade::_cover).field("_fadeSeconds", &SceneFade::_fadeSeconds);
+}

@@ -13,9 +13,7 @@ public:
     float _fadeSeconds = 0.3f;
     static inline platform::Ref<SceneFade> current;
 
-    static void describe(platform::Fields<SceneFade>& f) {
-        f.field("_cover", &SceneFade::_cover).field("_fadeSeconds", &SceneFade::_fadeSeconds);
-    }
+    static void describe(platform::Fields<SceneFade>& f);
 
 protected:
     void awake() override;

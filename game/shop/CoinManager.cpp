@@ -37,4 +37,8 @@ void CoinManager::setBalance(long long balance) {
     CoinsUpdated->raise(_coins);
 }
 
+void CoinManager::describe(platform::Fields<CoinManager>& f) {
+    f.field("initialCoins", &CoinManager::initialCoins).field("_coins", &CoinManager::_coins);
+}
+
 }  // namespace Quarn

@@ -26,9 +26,7 @@ public:
     void RemoveCoins(int amount);
     void Reset();
 
-    static void describe(platform::Fields<CoinManager>& f) {
-        f.field("initialCoins", &CoinManager::initialCoins).field("_coins", &CoinManager::_coins);
-    }
+    static void describe(platform::Fields<CoinManager>& f);
 
 protected:
     void awake() override;

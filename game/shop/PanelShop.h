@@ -35,21 +35,7 @@ public:
     bool isBuySkin = false;
     bool isBuyShield = false;
 
-    static void describe(platform::Fields<PanelShop>& f) {
-        f.field("coinText", &PanelShop::coinText)
-            .field("PortalImage", &PanelShop::PortalImage)
-            .field("listSkinSprite", &PanelShop::listSkinSprite)
-            .field("listShieldSprite", &PanelShop::listShieldSprite)
-            .field("hero", &PanelShop::hero)
-            .field("skins", &PanelShop::skins)
-            .field("shields", &PanelShop::shields)
-            .field("BtnSkin", &PanelShop::BtnSkin)
-            .field("BtnShield", &PanelShop::BtnShield)
-            .field("SkinPanel", &PanelShop::SkinPanel)
-            .field("ShieldPanel", &PanelShop::ShieldPanel)
-            .field("isBuySkin", &PanelShop::isBuySkin)
-            .field("isBuyShield", &PanelShop::isBuyShield);
-    }
+    static void describe(platform::Fields<PanelShop>& f);
 
     void PressBtnSkin();
     void PressBtnShield();

@@ -77,3 +77,7 @@ void shopItems::hideSiblingMarkers() {
 bool shopItems::receiveMessage(std::string_view name) {
     return platform::dispatchMessage(*this, name, {{"OnSelect", &shopItems::OnSelect}});
 }
+
+void shopItems::describe(platform::Fields<shopItems>& f) {
+    f.field("isBuy", &shopItems::isBuy).field("chooseItemType", &shopItems::chooseItemType);
+}

@@ -16,9 +16,7 @@ public:
     bool isBuy = false;
     ItemType chooseItemType = ItemType::Skin;
 
-    static void describe(platform::Fields<shopItems>& f) {
-        f.field("isBuy", &shopItems::isBuy).field("chooseItemType", &shopItems::chooseItemType);
-    }
+    static void describe(platform::Fields<shopItems>& f);
 
     // Equips the item when it is owned (its own button).
     void OnSelect();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/json_reader.h"
+
 namespace platform {
 
 namespace {
@@ -40,11 +42,11 @@ Quat yawRotation(float degrees) {
     return Quat::euler(0, degrees, 0);
 }
 
-bool readKeys(const AnimFileReader::Json& json, const std::string& where, const PropertyInfo& info,
-              float length, AnimFileReader& in, std::vector<Keyframe>& out) {
+bool readKeys(const JsonReader::Json& json, const std::string& where, const PropertyInfo& info,
+              float length, JsonReader& in, std::vector<Keyframe>& out) {
     if (!json.is_array() || json.empty()) return in.fail(where, "expected a list of keys");
     for (std::size_t i = 0; i < json.size(); ++i) {
-        const std::string at = AnimFileReader::item(where, i);
+        const std::string at = JsonReader::item(where, i);
         const auto& key = json[i];
         if (!in.object(key, at, {"time", "value"})) return false;
         Keyframe frame;
@@ -52,11 +54,11 @@ bool readKeys(const AnimFileReader::Json& json, const std::string& where, const 
         const auto* value = in.required(key, "value", at);
         if (!time || !value || !in.number(key, "time", at, frame.time)) return false;
         if (frame.time < 0 || frame.time > length)
-            return in.fail(AnimFileReader::member(at, "time"), "outside the clip (0 to length)");
+            return in.fail(JsonReader::member(at, "time"), "outside the clip (0 to length)");
         if (!out.empty() && frame.time < out.back().time)
-            return in.fail(AnimFileReader::member(at, "time"), "keys must be in time order");
+            return in.fail(JsonReader::member(at, "time"), "keys must be in time order");
         if (info.vector) {
-            if (!in.vec3(*value, AnimFileReader::member(at, "value"), frame.value)) return false;
+            if (!in.vec3(*value, JsonReader::member(at, "value"), frame.value)) return false;
         } else if (!in.number(key, "value", at, frame.value.x)) {
             return false;
         }
@@ -106,8 +108,7 @@ RootMotion blend(RootMotion from, RootMotion to, float weight) {
 
 std::shared_ptr<const AnimationClip> AnimationClip::load(const std::filesystem::path& file,
                                                          std::string& error) {
-    AnimFileReader in(std::string(AssetTraits<AnimationClip>::folder) + "/" +
-                      file.filename().string());
+    JsonReader in(std::string(AssetTraits<AnimationClip>::folder) + "/" + file.filename().string());
     std::shared_ptr<AnimationClip> clip(new AnimationClip());
     const auto json = in.parse(file);
     if (json && clip->read(*json, in)) return clip;
@@ -115,18 +116,18 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::filesystem::
     return nullptr;
 }
 
-bool AnimationClip::read(const AnimFileReader::Json& json, AnimFileReader& in) {
+bool AnimationClip::read(const JsonReader::Json& json, JsonReader& in) {
     if (!in.object(json, "", {"length", "loop", "curves", "events"})) return false;
     if (!in.required(json, "length", "") || !in.number(json, "length", "", length_) ||
         !in.boolean(json, "loop", "", loop_))
         return false;
     if (!(length_ > 0)) return in.fail("length", "must be more than 0");
 
-    const AnimFileReader::Json* curves = nullptr;
+    const JsonReader::Json* curves = nullptr;
     if (!in.array(json, "curves", "", curves)) return false;
     std::vector<std::pair<std::string, CurveProperty>> keyed;
     for (std::size_t i = 0; curves && i < curves->size(); ++i) {
-        const std::string at = AnimFileReader::item("curves", i);
+        const std::string at = JsonReader::item("curves", i);
         const auto& entry = (*curves)[i];
         std::string name;
         if (!in.object(entry, at, {"path", "property", "keys"}) ||
@@ -135,17 +136,17 @@ bool AnimationClip::read(const AnimFileReader::Json& json, AnimFileReader& in) {
             return false;
         const PropertyInfo* info = findProperty(name);
         if (!info)
-            return in.fail(AnimFileReader::member(at, "property"),
+            return in.fail(JsonReader::member(at, "property"),
                            "unknown property \"" + name + "\" (known: " + propertyNames() + ")");
         Curve curve{"", info->property, {}};
         if (info->onNode) {
             if (!in.required(entry, "path", at) || !in.text(entry, "path", at, curve.path))
                 return false;
         } else if (entry.contains("path")) {
-            return in.fail(AnimFileReader::member(at, "path"),
+            return in.fail(JsonReader::member(at, "path"),
                            name + " moves the root and takes no path");
         }
-        if (!readKeys(entry["keys"], AnimFileReader::member(at, "keys"), *info, length_, in,
+        if (!readKeys(entry["keys"], JsonReader::member(at, "keys"), *info, length_, in,
                       curve.keys))
             return false;
         const auto key = std::make_pair(curve.path, curve.property);
@@ -161,10 +162,10 @@ bool AnimationClip::read(const AnimFileReader::Json& json, AnimFileReader& in) {
             curves_.push_back(std::move(curve));
     }
 
-    const AnimFileReader::Json* events = nullptr;
+    const JsonReader::Json* events = nullptr;
     if (!in.array(json, "events", "", events)) return false;
     for (std::size_t i = 0; events && i < events->size(); ++i) {
-        const std::string at = AnimFileReader::item("events", i);
+        const std::string at = JsonReader::item("events", i);
         const auto& entry = (*events)[i];
         ClipEvent event;
         if (!in.object(entry, at, {"time", "name"}) || !in.required(entry, "time", at) ||
@@ -172,8 +173,8 @@ bool AnimationClip::read(const AnimFileReader::Json& json, AnimFileReader& in) {
             !in.text(entry, "name", at, event.name))
             return false;
         if (event.time < 0 || event.time > length_)
-            return in.fail(AnimFileReader::member(at, "time"), "outside the clip (0 to length)");
-        if (event.name.empty()) return in.fail(AnimFileReader::member(at, "name"), "empty name");
+            return in.fail(JsonReader::member(at, "time"), "outside the clip (0 to length)");
+        if (event.name.empty()) return in.fail(JsonReader::member(at, "name"), "empty name");
         events_.push_back(std::move(event));
     }
     std::stable_sort(events_.begin(), events_.end(),

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/anim_file_reader.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/math.h"
 #include "platform/scene/assets.h"
 
 namespace platform {
+
+class JsonReader;
 
 // What a curve keys. New kinds (a UI group's alpha, say) join this list, the property table in
 // animation_clip.cpp and the writer that applies them.
@@ -83,7 +85,7 @@ public:
 
 private:
     AnimationClip() = default;
-    bool read(const AnimFileReader::Json& json, AnimFileReader& in);
+    bool read(const Json& json, JsonReader& in);
     // Calls span(a, b, wrapped) for each stretch [a, b] of the timeline that the play from `from`
     // to `to` covers; a wrapped stretch starts a new loop.
     template <class F>

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/anim/anim_file_reader.h"
+#include "platform/core/json_reader.h"
 
 namespace platform {
 
-using Json = AnimFileReader::Json;
+using Json = JsonReader::Json;
 
 // Builds a controller from its JSON, checking every name it uses.
 class ControllerReader {
 public:
-    ControllerReader(AnimFileReader& in, std::filesystem::path clipFolder)
+    ControllerReader(JsonReader& in, std::filesystem::path clipFolder)
         : in_(in), clipFolder_(std::move(clipFolder)), made_(new AnimatorController()) {}
 
     std::shared_ptr<const AnimatorController> read(const Json& json) {
@@ -46,7 +46,7 @@ private:
 
     bool readParameters(const Json& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = AnimFileReader::item("parameters", i);
+            const std::string at = JsonReader::item("parameters", i);
             const Json& entry = list[i];
             AnimatorParameter parameter;
             std::string kind;
@@ -59,7 +59,7 @@ private:
             if (kind == "trigger")
                 parameter.kind = ParameterKind::Trigger;
             else if (kind != "bool")
-                return in_.fail(AnimFileReader::member(at, "kind"),
+                return in_.fail(JsonReader::member(at, "kind"),
                                 "expected \"bool\" or \"trigger\", not \"" + kind + "\"");
             parameter.id = parameterId(parameter.name);
             for (const auto& other : made_->parameters_) {
@@ -76,7 +76,7 @@ private:
 
     bool readStates(const Json& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = AnimFileReader::item("states", i);
+            const std::string at = JsonReader::item("states", i);
             const Json& entry = list[i];
             AnimatorState state;
             std::string clip;
@@ -86,13 +86,13 @@ private:
                 !in_.number(entry, "speed", at, state.speed))
                 return false;
             if (state.speed < 0)
-                return in_.fail(AnimFileReader::member(at, "speed"), "must not be negative");
+                return in_.fail(JsonReader::member(at, "speed"), "must not be negative");
             if (stateIndex(state.name, "", false, false) >= 0)
                 return in_.fail(at, "a second state \"" + state.name + "\"");
             if (state.name == "any")
-                return in_.fail(AnimFileReader::member(at, "name"),
+                return in_.fail(JsonReader::member(at, "name"),
                                 "\"any\" stands for every state in transitions");
-            state.clip = findClip(clip, AnimFileReader::member(at, "clip"));
+            state.clip = findClip(clip, JsonReader::member(at, "clip"));
             if (!state.clip) return false;
             state.loop = state.clip->loop();
             if (!in_.boolean(entry, "loop", at, state.loop)) return false;
@@ -121,7 +121,7 @@ private:
 
     bool readTransitions(const Json& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = AnimFileReader::item("transitions", i);
+            const std::string at = JsonReader::item("transitions", i);
             const Json& entry = list[i];
             AnimatorTransition transition;
             std::string from, to;
@@ -135,20 +135,19 @@ private:
                 !in_.number(entry, "exitTime", at, transition.exitTime) ||
                 !in_.number(entry, "duration", at, transition.duration))
                 return false;
-            transition.from = stateIndex(from, AnimFileReader::member(at, "from"), true);
-            transition.to = stateIndex(to, AnimFileReader::member(at, "to"), false);
+            transition.from = stateIndex(from, JsonReader::member(at, "from"), true);
+            transition.to = stateIndex(to, JsonReader::member(at, "to"), false);
             if (transition.from == kUnknown || transition.to == kUnknown) return false;
             if (entry.contains("exitTime") && !transition.hasExitTime)
-                return in_.fail(AnimFileReader::member(at, "exitTime"),
+                return in_.fail(JsonReader::member(at, "exitTime"),
                                 "counts only with \"hasExitTime\": true");
             if (transition.duration < 0)
-                return in_.fail(AnimFileReader::member(at, "duration"), "must not be negative");
+                return in_.fail(JsonReader::member(at, "duration"), "must not be negative");
             for (std::size_t c = 0; conditions && c < conditions->size(); ++c) {
                 TransitionCondition condition;
-                if (!readCondition(
-                        (*conditions)[c],
-                        AnimFileReader::item(AnimFileReader::member(at, "conditions"), c),
-                        condition))
+                if (!readCondition((*conditions)[c],
+                                   JsonReader::item(JsonReader::member(at, "conditions"), c),
+                                   condition))
                     return false;
                 transition.conditions.push_back(condition);
             }
@@ -171,15 +170,14 @@ private:
         const char* key = isTrigger ? "trigger" : "param";
         if (!in_.text(entry, key, at, name)) return false;
         if (isTrigger && entry.contains("equals"))
-            return in_.fail(AnimFileReader::member(at, "equals"),
-                            "a trigger condition has no value");
+            return in_.fail(JsonReader::member(at, "equals"), "a trigger condition has no value");
         if (!isTrigger &&
             (!in_.required(entry, "equals", at) || !in_.boolean(entry, "equals", at, out.equals)))
             return false;
         const auto& parameters = made_->parameters_;
         const auto found = std::find_if(parameters.begin(), parameters.end(),
                                         [&](const AnimatorParameter& p) { return p.name == name; });
-        const std::string where = AnimFileReader::member(at, key);
+        const std::string where = JsonReader::member(at, key);
         if (found == parameters.end()) return in_.fail(where, "no parameter \"" + name + "\"");
         const ParameterKind wanted = isTrigger ? ParameterKind::Trigger : ParameterKind::Bool;
         if (found->kind != wanted)
@@ -221,7 +219,7 @@ private:
         }
     }
 
-    AnimFileReader& in_;
+    JsonReader& in_;
     std::filesystem::path clipFolder_;
     std::shared_ptr<AnimatorController> made_;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
@@ -229,8 +227,8 @@ private:
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(
     const std::filesystem::path& file, std::string& error) {
-    AnimFileReader in(std::string(AssetTraits<AnimatorController>::folder) + "/" +
-                      file.filename().string());
+    JsonReader in(std::string(AssetTraits<AnimatorController>::folder) + "/" +
+                  file.filename().string());
     // Clips live next to the controllers, in anim/clips/.
     const std::filesystem::path clipFolder =
         file.parent_path() / std::filesystem::path(AssetTraits<AnimationClip>::folder).filename();

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/json_fwd.h"
 #include "platform/scene/assets.h"
 
 namespace platform {
+
+class JsonReader;
 
 // A named bus that sources are routed to. Its volume multiplies the volume of every source routed
 // to it. Scene data names groups by file name: content/audio/groups/NAME.json, which holds
@@ -20,9 +23,9 @@ public:
     const std::string& name() const { return name_; }
     float volume() const { return volume_; }
 
-    // Reads a group file's text; null with `error` set when it is malformed.
-    static std::shared_ptr<const AudioMixerGroup> parse(std::string name, std::string_view json,
-                                                        std::string& error);
+    // Reads a group file's document; null with the reader's error set when it is malformed.
+    static std::shared_ptr<const AudioMixerGroup> fromJson(std::string name, const Json& document,
+                                                           JsonReader& in);
 
 private:
     std::string name_;

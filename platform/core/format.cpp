@@ -460,7 +460,18 @@ std::vector<std::string> split(std::string_view s, char sep) {
     return parts;
 }
 
-std::optional<int> parseInt(std::string_view s) {
+std::string_view nextPathPart(std::string_view& path) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    return part;
+}
+
+std::string IntRange::expected() const {
+    return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::optional<int> parseInt(std::string_view s, IntRange range) {
     constexpr std::string_view kSpace = " \t\n\v\f\r";
     const std::size_t first = s.find_first_not_of(kSpace);
     if (first == std::string_view::npos) return std::nullopt;
@@ -470,33 +481,53 @@ std::optional<int> parseInt(std::string_view s) {
         s.remove_prefix(1);
         if (s.empty() || s[0] == '-') return std::nullopt;
     }
-    int value = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+    const auto value = parseNumber<int>(s);
+    if (!value || !range.contains(*value)) return std::nullopt;
     return value;
 }
 
-bool parseFloat(std::string_view s, float& out) {
-    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+namespace {
+
+// Floating-point from_chars, or without it (the WebAssembly build's library) strtod on a
+// terminated copy, which reads the same form; the game never changes the C locale.
+template <class F>
+std::optional<F> parseFloating(std::string_view s) {
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])))
+        return std::nullopt;
 #if defined(__cpp_lib_to_chars)
-    float value = 0;
+    F value = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return false;
-    out = value;
-    return true;
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+    return value;
 #else
-    // Without floating-point from_chars (the WebAssembly build's library), strtof reads the same
-    // form from a terminated copy; the game never changes the C locale.
     char buf[64];
-    if (s.size() >= sizeof buf || s.find_first_of("xX") != std::string_view::npos) return false;
+    if (s.size() >= sizeof buf || s.find_first_of("xX") != std::string_view::npos)
+        return std::nullopt;
     s.copy(buf, s.size());
     buf[s.size()] = '\0';
     char* end = nullptr;
-    const float value = std::strtof(buf, &end);
-    if (end != buf + s.size()) return false;
-    out = value;
-    return true;
+    const F value = std::is_same_v<F, float> ? std::strtof(buf, &end) : std::strtod(buf, &end);
+    if (end != buf + s.size()) return std::nullopt;
+    return value;
 #endif
+}
+
+}  // namespace
+
+template <>
+std::optional<float> parseNumber<float>(std::string_view s) {
+    return parseFloating<float>(s);
+}
+
+template <>
+std::optional<double> parseNumber<double>(std::string_view s) {
+    return parseFloating<double>(s);
+}
+
+bool parseFloat(std::string_view s, float& out) {
+    const auto value = parseNumber<float>(s);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 std::string regexReplace(std::string_view s, std::string_view pattern,

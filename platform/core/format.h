@@ -13,6 +13,8 @@
 //    away from zero; "0." gives no point. Negative values keep the sign when they round to zero.
 //    Grouping (','), percent, exponents and ';' sections are not supported and are copied.
 
+#include <charconv>
+#include <climits>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -75,9 +77,36 @@ std::string toStringF2(const Vec3& v);  // "(x, y, z)", each with two decimals
 
 // Empty parts are kept: split("a__b", '_') is {"a", "", "b"}, split("", '_') is {""}.
 std::vector<std::string> split(std::string_view s, char sep);
+// Takes the first '/'-separated part off `path` and returns it: "a/b" gives "a" and leaves "b";
+// the last part leaves `path` empty.
+std::string_view nextPathPart(std::string_view& path);
+// The range of a whole number that sizes an allocation or runs a loop or sum; input outside it is
+// refused.
+struct IntRange {
+    int low = 0;
+    int high = 0;
+    bool contains(long long v) const { return v >= low && v <= high; }
+    std::string expected() const;  // "expected a whole number from LOW to HIGH"
+};
+
+// A number of type T written as the whole of `s`: digits with an optional '-' (no whitespace, no
+// '+'), or for float and double the invariant form parseFloat reads. None when malformed or out of
+// T's range.
+template <class T>
+std::optional<T> parseNumber(std::string_view s) {
+    T value{};
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+template <>
+std::optional<float> parseNumber<float>(std::string_view s);
+template <>
+std::optional<double> parseNumber<double>(std::string_view s);
+
 // A signed decimal int: optional surrounding whitespace, an optional sign, digits and nothing
-// else. None when malformed or out of range.
-std::optional<int> parseInt(std::string_view s);
+// else. None when malformed or out of `range` (by default, every int).
+std::optional<int> parseInt(std::string_view s, IntRange range = {INT_MIN, INT_MAX});
 // A float in the invariant form ("-1.5", "2e-3", "inf"), the whole of `s` and nothing else (no
 // whitespace, no sign but '-'). False when malformed; `out` is then unchanged.
 bool parseFloat(std::string_view s, float& out);

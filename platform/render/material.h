@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class JsonReader;
+
 enum class BlendMode { Opaque, Transparent, Additive };
 
 // How a surface is drawn: the shader's name, a colour, a texture name (empty for none), a blend
@@ -21,9 +23,9 @@ class Material {
 public:
     Material();
 
-    // Read from a material file's JSON (see docs/scene-format.md); null with `error` set when
-    // the document is malformed.
-    static std::shared_ptr<Material> fromJson(const Json& document, std::string& error);
+    // Read from a material file's JSON (see docs/scene-format.md); null with the reader's error
+    // set when the document is malformed.
+    static std::shared_ptr<Material> fromJson(const Json& document, JsonReader& in);
 
     const std::string& shader() const { return shader_; }
     void setShader(std::string shader) { shader_ = std::move(shader); }

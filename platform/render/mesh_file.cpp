@@ -63,8 +63,9 @@ private:
 
 bool parseWhole(std::string_view text, int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    const auto value = parseNumber<int>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool parseWhole(std::string_view text, float& out) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace platform {
@@ -55,8 +56,7 @@ bool readRenderPassEvent(const Json& j, RenderPassEvent& out) {
 
 bool FieldCodec<RenderPassEvent>::read(const Json& j, FieldReader& r, RenderPassEvent* out) {
     RenderPassEvent event{};
-    if (!readRenderPassEvent(j, event))
-        return r.fail("expected an insertion point such as \"AfterRenderingTransparents\"");
+    if (!readRenderPassEvent(j, event)) return r.fail(kExpectedRenderPassEvent);
     if (out) *out = event;
     return true;
 }

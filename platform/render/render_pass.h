@@ -19,6 +19,7 @@ namespace platform {
 
 class Camera;
 class Content;
+class JsonReader;
 class Material;
 
 // Where in a camera's rendering a pass runs. Passes at the same point run in the order they
@@ -39,6 +40,8 @@ struct FieldCodec<RenderPassEvent> {
     static bool read(const Json& j, FieldReader& r, RenderPassEvent* out);
 };
 bool readRenderPassEvent(const Json& j, RenderPassEvent& out);
+inline constexpr const char* kExpectedRenderPassEvent =
+    "expected an insertion point such as \"AfterRenderingTransparents\"";
 
 // Shader value names as small numbers: the same name always gives the same id.
 int shaderPropertyToId(std::string_view name);
@@ -181,9 +184,10 @@ class ScriptableRendererFeature {
 public:
     virtual ~ScriptableRendererFeature() = default;
 
-    // Reads the feature's settings from the rendering set-up; false with `error` set when they
-    // are malformed.
-    virtual bool read(const Json& settings, Content& content, std::string& error) = 0;
+    // Reads the feature's settings, found at `where` in the rendering set-up; false with the
+    // reader's error set when they are malformed.
+    virtual bool read(const Json& settings, const std::string& where, Content& content,
+                      JsonReader& in) = 0;
     // Once, when the set-up is made.
     virtual void create() = 0;
     // For every camera that renders, each frame.

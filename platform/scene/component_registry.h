@@ -44,6 +44,8 @@ public:
         auto it = types_.find(name);
         return it == types_.end() ? nullptr : &it->second;
     }
+    // Every type, by name.
+    const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
 
 private:
     std::map<std::string, ComponentType, std::less<>> types_;

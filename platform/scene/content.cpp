@@ -1,11 +1,16 @@
 #include "platform/scene/content.h"
 
+#include "platform/core/format.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_parser.h"
 
 namespace platform {
+
+Template::Template(std::string name, ObjectDesc root)
+    : name_(std::move(name)), root_(std::make_shared<const ObjectDesc>(std::move(root))) {}
 
 namespace {
 
@@ -22,10 +27,8 @@ bool isContentPath(std::string_view path) {
         return false;
     std::string_view rest = path;
     while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
+        const std::string_view part = nextPathPart(rest);
         if (part.empty() || part == "." || part == "..") return false;
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return true;
 }
@@ -40,10 +43,10 @@ Content::Content(std::filesystem::path root) : root_(std::move(root)) {
 void Content::readLayers() {
     const auto file = root_ / "layers.json";
     if (!std::filesystem::exists(file)) return;
-    std::string error;
-    auto json = readJsonFile(file, error);
-    if (json && layers_.read(*json, error)) return;
-    log::error("layers.json: " + error + "; using the default layer table");
+    JsonReader in("layers.json");
+    auto json = in.parse(file);
+    if (json && layers_.read(*json, in)) return;
+    log::error(in.error() + "; using the default layer table");
 }
 
 void Content::readBuildList() {
@@ -87,7 +90,7 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
     }
     const std::lock_guard lock(cacheMutex_);
     if (const auto kept = parsedScenes_.find(buildIndex); kept != parsedScenes_.end())
-        return kept->second;
+        return *kept->second;
     const std::string& file = buildList_[buildIndex];
     std::string error;
     auto json = readJsonFile(root_ / file, error);
@@ -104,7 +107,8 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         log::error(file + ": scene not loaded");
         return std::nullopt;
     }
-    if (keepScenes_) parsedScenes_.emplace(buildIndex, document);
+    if (keepScenes_)
+        parsedScenes_.emplace(buildIndex, std::make_shared<const SceneDocument>(document));
     return document;
 }
 

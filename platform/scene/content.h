@@ -14,20 +14,22 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/layer_table.h"
-#include "platform/scene/object_desc.h"
 
 namespace platform {
+
+struct ObjectDesc;
+struct SceneDocument;
 
 // An object template: a tree of objects and components that can be copied into a scene.
 class Template {
 public:
-    Template(std::string name, ObjectDesc root) : name_(std::move(name)), root_(std::move(root)) {}
+    Template(std::string name, ObjectDesc root);
     const std::string& name() const { return name_; }
-    const ObjectDesc& root() const { return root_; }
+    const ObjectDesc& root() const { return *root_; }
 
 private:
     std::string name_;
-    ObjectDesc root_;
+    std::shared_ptr<const ObjectDesc> root_;
 };
 
 // The game's data folder: build list, layer table, scenes and templates, and the component
@@ -98,7 +100,7 @@ private:
     LayerTable layers_;
     std::vector<std::string> buildList_;
     bool keepScenes_ = false;
-    std::map<int, SceneDocument> parsedScenes_;
+    std::map<int, std::shared_ptr<const SceneDocument>> parsedScenes_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> loading_;  // templates being parsed, to catch cycles
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;

@@ -1,5 +1,7 @@
 #include "platform/scene/layer_table.h"
 
+#include "platform/core/json_reader.h"
+
 namespace platform {
 
 LayerTable::LayerTable() {
@@ -11,45 +13,32 @@ LayerTable::LayerTable() {
     for (auto& row : collides_) row.set();
 }
 
-bool LayerTable::read(const Json& json, std::string& error) {
-    if (!json.is_object()) {
-        error = "expected an object with \"layers\"";
+bool LayerTable::read(const Json& json, JsonReader& in) {
+    const Json* layers = nullptr;
+    const Json* ignore = nullptr;
+    if (!in.object(json, "", {"layers", "ignoreCollisions"}) || !in.required(json, "layers", "") ||
+        !in.array(json, "layers", "", layers) || !in.array(json, "ignoreCollisions", "", ignore))
         return false;
-    }
+    if (layers->size() > kCount) return in.fail("layers", "expected at most 32 names");
     LayerTable table;
     table.names_ = {};
-    const auto layers = json.find("layers");
-    if (layers == json.end() || !layers->is_array() || layers->size() > kCount) {
-        error = "\"layers\" must be an array of at most 32 names";
-        return false;
-    }
-    for (std::size_t i = 0; i < layers->size(); ++i) {
-        if (!(*layers)[i].is_string()) {
-            error = "layer " + std::to_string(i) + " must be a name";
+    for (std::size_t i = 0; i < layers->size(); ++i)
+        if (!in.text((*layers)[i], JsonReader::item("layers", i), table.names_[i])) return false;
+    for (std::size_t i = 0; ignore && i < ignore->size(); ++i) {
+        const Json& pair = (*ignore)[i];
+        const std::string at = JsonReader::item("ignoreCollisions", i);
+        std::string a, b;
+        if (!pair.is_array() || pair.size() != 2)
+            return in.fail(at, "expected a pair of layer names");
+        if (!in.text(pair[0], JsonReader::item(at, 0), a) ||
+            !in.text(pair[1], JsonReader::item(at, 1), b))
             return false;
-        }
-        table.names_[i] = (*layers)[i].get<std::string>();
-    }
-    if (const auto ignore = json.find("ignoreCollisions"); ignore != json.end()) {
-        if (!ignore->is_array()) {
-            error = "\"ignoreCollisions\" must be an array of layer name pairs";
-            return false;
-        }
-        for (const auto& pair : *ignore) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
-                !pair[1].is_string()) {
-                error = "each entry of \"ignoreCollisions\" must be a pair of layer names";
-                return false;
-            }
-            const std::string a = pair[0].get<std::string>(), b = pair[1].get<std::string>();
-            const int la = table.layerNamed(a), lb = b == "*" ? -2 : table.layerNamed(b);
-            if (la < 0 || lb == -1) {
-                error = "unknown layer \"" + (la < 0 ? a : b) + "\" in \"ignoreCollisions\"";
-                return false;
-            }
-            for (int other = 0; other < kCount; ++other)
-                if (lb == -2 || other == lb) table.setCollides(la, other, false);
-        }
+        const int la = table.layerNamed(a), lb = b == "*" ? -2 : table.layerNamed(b);
+        if (la < 0 || lb == -1)
+            return in.fail(JsonReader::item(at, la < 0 ? 0 : 1),
+                           "unknown layer \"" + (la < 0 ? a : b) + "\"");
+        for (int other = 0; other < kCount; ++other)
+            if (lb == -2 || other == lb) table.setCollides(la, other, false);
     }
     *this = table;
     return true;

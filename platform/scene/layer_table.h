@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class JsonReader;
+
 // The 32 layer names and which layer pairs collide. Every pair collides unless the content's
 // layer table says otherwise.
 class LayerTable {
@@ -17,8 +19,8 @@ public:
 
     LayerTable();
     // Reads {"layers": [names...], "ignoreCollisions": [["A", "B"], ["C", "*"]]}.
-    // Returns false with `error` set when the table is malformed.
-    bool read(const Json& json, std::string& error);
+    // Returns false with the reader's error set when the table is malformed.
+    bool read(const Json& json, JsonReader& in);
 
     const std::string& name(int layer) const;
     int layerNamed(std::string_view name) const;  // -1 when no layer has that name

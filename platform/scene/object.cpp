@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/format.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -88,9 +89,7 @@ int Object::siblingIndex() const {
 Object* Object::find(std::string_view path) const {
     const Object* node = this;
     while (!path.empty() && node) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const std::string_view part = nextPathPart(path);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             node = node->parent_;

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_builder.h"
 
+#include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
@@ -8,14 +9,6 @@
 namespace platform {
 
 namespace {
-
-// Splits off the first '/'-separated part of `path`.
-std::string_view nextPart(std::string_view& path) {
-    const auto slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    return part;
-}
 
 // Path rules shared by validation (on descriptions) and building (on objects):
 //   "."        the component's own object       "./A/B"  below the component's own object
@@ -32,7 +25,7 @@ const Node* resolvePath(std::string_view path, const std::vector<const Node*>& c
         if (levelsUp >= static_cast<int>(chain.size())) return nullptr;
         node = chain[chain.size() - 1 - levelsUp];
     } else {
-        const std::string_view first = nextPart(path);
+        const std::string_view first = nextPathPart(path);
         for (const Node* root : roots)
             if (a.name(*root) == first) {
                 node = root;
@@ -41,7 +34,7 @@ const Node* resolvePath(std::string_view path, const std::vector<const Node*>& c
         if (!node) return nullptr;
     }
     while (node && !path.empty()) {
-        const std::string_view part = nextPart(path);
+        const std::string_view part = nextPathPart(path);
         const Node* next = nullptr;
         for (std::size_t i = 0; i < a.childCount(*node); ++i)
             if (a.name(a.child(*node, i)) == part) {

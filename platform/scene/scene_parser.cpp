@@ -1,29 +1,14 @@
 #include "platform/scene/scene_parser.h"
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 
+#include "platform/core/format.h"
+#include "platform/core/json_reader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
 
 namespace platform {
-
-namespace {
-
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",  "tag",        "layer",    "active",   "position", "rotation",
-    "scale", "components", "children", "template", "overrides"};
-
-bool readVector(const Json& j, Vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto v = finiteFloat(j[i]);
-        if (!v) return false;
-        out[static_cast<int>(i)] = *v;
-    }
-    return true;
-}
-
-}  // namespace
 
 SceneParser::SceneParser(Content& content, std::string file, bool inTemplate)
     : content_(content), file_(std::move(file)), inTemplate_(inTemplate) {}
@@ -82,68 +67,103 @@ ObjectDesc SceneParser::parseObject(const Json& json, const std::string& path, i
 
 // Applies the keys of an object entry (or of an override) to `desc`. Fields written here take
 // their paths from the document: the scene, or this template's root `depth` levels up.
+// The keys an object or a patch may carry, each with what it sets; "template" is read by
+// parseObject, before the patch.
+struct SceneParser::Patch {
+    ObjectDesc& desc;
+    const std::string& path;
+    int depth;
+    bool isInstance;
+};
+
 void SceneParser::applyPatch(ObjectDesc& desc, const Json& json, const std::string& path, int depth,
                              bool isInstance) {
+    using PatchKey = void (*)(SceneParser&, const Patch&, const Json&);
+    static constexpr std::pair<std::string_view, PatchKey> kKeys[] = {
+        {"name",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (v.is_string())
+                 at.desc.name = v.get<std::string>();
+             else
+                 p.error(at.path, "\"name\" must be a string");
+         }},
+        {"tag",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (v.is_string())
+                 at.desc.tag = v.get<std::string>();
+             else
+                 p.error(at.path, "\"tag\" must be a string");
+         }},
+        {"layer",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             const int layer = v.is_string() ? p.content_.layers().layerNamed(v.get<std::string>())
+                                             : intIn(v, {0, 31}).value_or(-1);
+             if (layer < 0)
+                 p.error(at.path, "unknown layer " + v.dump());
+             else
+                 at.desc.layer = layer;
+         }},
+        {"active",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (v.is_boolean())
+                 at.desc.active = v.get<bool>();
+             else
+                 p.error(at.path, "\"active\" must be true or false");
+         }},
+        {"position",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (!readVec3(v, at.desc.position))
+                 p.error(at.path, "\"position\" must be [x, y, z] of finite numbers");
+         }},
+        {"rotation",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             Vec3 euler;
+             if (readVec3(v, euler))
+                 at.desc.rotation = Quat::euler(euler);
+             else
+                 p.error(at.path, "\"rotation\" must be Euler angles [x, y, z] in degrees, finite");
+         }},
+        {"scale",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (!readVec3(v, at.desc.scale))
+                 p.error(at.path, "\"scale\" must be [x, y, z] of finite numbers");
+         }},
+        {"components",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             p.mergeComponents(at.desc, v, at.path, at.depth, at.isInstance);
+         }},
+        {"children",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (!v.is_array()) {
+                 p.error(at.path, "\"children\" must be an array");
+                 return;
+             }
+             for (const auto& child : v) {
+                 const std::string name =
+                     child.is_object() && child.contains("name") && child["name"].is_string()
+                         ? child["name"].get<std::string>()
+                         : "Object";
+                 at.desc.children.push_back(
+                     p.parseObject(child, at.path + "/" + name, at.depth + 1));
+             }
+         }},
+        {"overrides",
+         [](SceneParser& p, const Patch& at, const Json& v) {
+             if (!at.isInstance)
+                 p.error(at.path, "\"overrides\" needs a \"template\"");
+             else
+                 p.applyOverrides(at.desc, v, at.path, at.depth);
+         }},
+        {"template", [](SceneParser&, const Patch&, const Json&) {}},
+    };
+    const Patch at{desc, path, depth, isInstance};
     for (const auto& [key, value] : json.items()) {
-        if (!kObjectKeys.contains(key)) {
+        const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                        [&key](const auto& k) { return k.first == key; });
+        if (known == std::end(kKeys))
             error(path, "unknown key \"" + key + "\"");
-            continue;
-        }
-        if (key == "name") {
-            if (value.is_string())
-                desc.name = value.get<std::string>();
-            else
-                error(path, "\"name\" must be a string");
-        } else if (key == "tag") {
-            if (value.is_string())
-                desc.tag = value.get<std::string>();
-            else
-                error(path, "\"tag\" must be a string");
-        } else if (key == "layer") {
-            const int layer = value.is_string()
-                                  ? content_.layers().layerNamed(value.get<std::string>())
-                                  : intIn(value, {0, 31}).value_or(-1);
-            if (layer < 0)
-                error(path, "unknown layer " + value.dump());
-            else
-                desc.layer = layer;
-        } else if (key == "active") {
-            if (value.is_boolean())
-                desc.active = value.get<bool>();
-            else
-                error(path, "\"active\" must be true or false");
-        } else if (key == "position") {
-            if (!readVector(value, desc.position))
-                error(path, "\"position\" must be [x, y, z] of finite numbers");
-        } else if (key == "rotation") {
-            Vec3 euler;
-            if (readVector(value, euler))
-                desc.rotation = Quat::euler(euler);
-            else
-                error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees, finite");
-        } else if (key == "scale") {
-            if (!readVector(value, desc.scale))
-                error(path, "\"scale\" must be [x, y, z] of finite numbers");
-        } else if (key == "components") {
-            mergeComponents(desc, value, path, depth, isInstance);
-        } else if (key == "children") {
-            if (!value.is_array()) {
-                error(path, "\"children\" must be an array");
-                continue;
-            }
-            for (const auto& child : value) {
-                const std::string name =
-                    child.is_object() && child.contains("name") && child["name"].is_string()
-                        ? child["name"].get<std::string>()
-                        : "Object";
-                desc.children.push_back(parseObject(child, path + "/" + name, depth + 1));
-            }
-        } else if (key == "overrides") {
-            if (!isInstance)
-                error(path, "\"overrides\" needs a \"template\"");
-            else
-                applyOverrides(desc, value, path, depth);
-        }
+        else
+            known->second(*this, at, value);
     }
 }
 
@@ -208,9 +228,7 @@ void SceneParser::applyOverrides(ObjectDesc& desc, const Json& overrides, const 
         int targetDepth = depth;
         std::string_view rest = childPath;
         while (target && !rest.empty()) {
-            const auto slash = rest.find('/');
-            const std::string_view part = rest.substr(0, slash);
-            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            const std::string_view part = nextPathPart(rest);
             ObjectDesc* next = nullptr;
             for (auto& child : target->children)
                 if (child.name == part) {

@@ -23,6 +23,7 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
 
 private:
+    struct Patch;
     ObjectDesc parseObject(const Json& json, const std::string& path, int depth);
     void applyPatch(ObjectDesc& desc, const Json& json, const std::string& path, int depth,
                     bool isInstance);

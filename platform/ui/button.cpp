@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "platform/ui/canvas_group.h"
 

@@ -1,29 +1,31 @@
 #include "platform/ui/sprite_border.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <iterator>
+
+#include "platform/core/json_reader.h"
 
 namespace platform {
 
 SpriteBorder readSpriteBorder(const std::filesystem::path& png, std::string& error) {
     std::filesystem::path meta = png;
     meta.replace_extension(".json");
-    std::ifstream in(meta);
-    if (!in) return {};
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
-    const auto* border = doc.is_object() && doc.contains("border") ? &doc["border"] : nullptr;
-    const bool valid = border && border->is_array() && border->size() == 4 &&
-                       std::all_of(border->begin(), border->end(), [](const nlohmann::json& v) {
-                           return v.is_number() && v.get<double>() >= 0;
-                       });
-    if (!valid || doc.size() != 1) {
-        error = meta.filename().string() +
-                ": expected {\"border\": [left, bottom, right, top]} in pixels, none negative";
+    std::error_code missing;
+    if (!std::filesystem::exists(meta, missing)) return {};
+    JsonReader in(meta.filename().string());
+    const auto doc = in.parse(meta);
+    float sides[4] = {};
+    if (!doc || !in.objectWithAll(*doc, "", {"border"}) ||
+        !in.floats((*doc)["border"], "border", 4, 4, sides)) {
+        error = in.error();
         return {};
     }
-    return {(*border)[0].get<float>(), (*border)[1].get<float>(), (*border)[2].get<float>(),
-            (*border)[3].get<float>()};
+    if (std::any_of(std::begin(sides), std::end(sides), [](float v) { return v < 0; })) {
+        in.fail("border", "expected [left, bottom, right, top] in pixels, none negative");
+        error = in.error();
+        return {};
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 std::vector<SliceQuad> nineSlice(const Rect& box, Vec2 pictureSize, const SpriteBorder& border,

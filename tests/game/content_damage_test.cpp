@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "../scratch_dir.h"
-#include "game_fixture.h"
 #include "game/GameComponents.h"
+#include "game_fixture.h"
 #include "platform/app/app.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/scene/content.h"
@@ -68,12 +69,12 @@ TEST(ContentDamage, NumbersOutOfTheirRangeAreRefusedAtLoad) {
 TEST(ContentDamage, PicturesStayInsideTheContentFolder) {
     for (const char* texture : {"../../../etc/passwd", "/usr/share/pixmaps/debian-logo", "a/./b"}) {
         SCOPED_TRACE(texture);
-        std::string error;
-        EXPECT_FALSE(Material::fromJson(Json{{"texture", texture}}, error));
-        EXPECT_EQ(error, "texture: a texture name must stay inside the content folder");
+        JsonReader in("");
+        EXPECT_FALSE(Material::fromJson(Json{{"texture", texture}}, in));
+        EXPECT_EQ(in.error(), "texture: a texture name must stay inside the content folder");
     }
-    std::string error;
-    EXPECT_TRUE(Material::fromJson(Json{{"texture", "ui/dash"}}, error)) << error;
+    JsonReader in("");
+    EXPECT_TRUE(Material::fromJson(Json{{"texture", "ui/dash"}}, in)) << in.error();
 }
 
 // Whole content folders with one damaged scene each: the scene does not load, one error says

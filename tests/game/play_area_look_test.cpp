@@ -9,6 +9,7 @@
 #include "game/play/FirstTimeHint.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/LevelManager.h"
+#include "platform/core/json_reader.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -151,12 +152,12 @@ TEST_F(LevelLook, NoHintOnOtherLevelsNorOnALevelWonBefore) {
 }
 
 TEST(LevelHintsAsset, ReadsEachHintAndNamesTheBadOne) {
-    std::string error;
+    platform::JsonReader read("");
     const auto hints = LevelHints::fromJson(
         Json::parse(R"({"hints": [{"level": "A_1", "text": "Aim", "finger": true},
                                   {"level": "B_1", "text": "Bombs"}]})"),
-        error);
-    ASSERT_TRUE(hints) << error;
+        read);
+    ASSERT_TRUE(hints) << read.error();
     ASSERT_NE(hints->find("A_1"), nullptr);
     EXPECT_TRUE(hints->find("A_1")->finger);
     EXPECT_EQ(hints->find("B_1")->text, "Bombs");
@@ -168,20 +169,20 @@ TEST(LevelHintsAsset, ReadsEachHintAndNamesTheBadOne) {
         const char* error;
     };
     for (const Case& c : {
-             Case{R"({"hints": [{"text": "Aim"}]})", "hints[0]: level: missing"},
+             Case{R"({"hints": [{"text": "Aim"}]})", "hints[0].level: missing"},
              Case{R"({"hints": [{"level": "A", "text": "a"}, {"level": "B", "text": ""}]})",
-                  "hints[1]: text: expected a text"},
+                  "hints[1].text: expected a text"},
              Case{R"({"hints": [{"level": "A", "text": "a", "finger": "yes"}]})",
-                  "hints[0]: finger: expected true or false"},
+                  "hints[0].finger: expected true or false"},
              Case{R"({"hints": [{"level": "A", "text": "a", "arrow": 1}]})",
-                  "hints[0]: arrow: unknown key"},
-             Case{R"({"hints": {}})", "expected {\"hints\": [...]} and nothing else"},
-             Case{R"({"hints": [], "more": 1})", "expected {\"hints\": [...]} and nothing else"},
+                  "hints[0].arrow: unknown key"},
+             Case{R"({"hints": {}})", "hints: expected an array"},
+             Case{R"({"hints": [], "more": 1})", "more: unknown key"},
          }) {
         SCOPED_TRACE(c.json);
-        error.clear();
-        EXPECT_FALSE(LevelHints::fromJson(Json::parse(c.json), error));
-        EXPECT_EQ(error, c.error);
+        platform::JsonReader in("");
+        EXPECT_FALSE(LevelHints::fromJson(Json::parse(c.json), in));
+        EXPECT_EQ(in.error(), c.error);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/world.h"
 #include "platform/ui/pointer_blocker.h"
 #include "game_fixture.h"

@@ -11,6 +11,7 @@
 #include "game/progress/LevelSpawner.h"
 #include "game/progress/SelectLevelMenu.h"
 #include "menu_fixture.h"
+#include "platform/core/json_reader.h"
 #include "platform/ui/ui.h"
 #include "../test_world.h"
 
@@ -304,13 +305,13 @@ TEST_F(LastLine, OtherLinesStayAsTheGridPlacedThem) {
 }
 
 TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
-    std::string error;
+    platform::JsonReader read("");
     auto area = LevelArea::fromJson(
         Json::parse(R"({"levelButtonPrefab": "LevelButton", "backgroundImage": "menu/area_2",
                         "areaIndex": 2, "levelsCount": 6, "gameMode": "Classic",
                         "materials": {"Floor": "FloorSand"}, "music": "area2"})"),
-        error);
-    ASSERT_TRUE(area) << error;
+        read);
+    ASSERT_TRUE(area) << read.error();
     EXPECT_EQ(area->levelButtonPrefab, "LevelButton");
     EXPECT_EQ(area->backgroundImage, "menu/area_2");
     EXPECT_EQ(area->areaIndex, 2);
@@ -335,10 +336,10 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
                   "levelButtonPrefab: missing"},
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
                      "levelsCount": 1, "gameMode": "Arcade"})",
-                  "gameMode: wrong value"},
+                  "gameMode: expected a game mode name"},
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": "1",
                      "levelsCount": 1, "gameMode": "Classic"})",
-                  "areaIndex: wrong value"},
+                  "areaIndex: expected a whole number from -2147483648 to 2147483647"},
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
                      "levelsCount": 100000000, "gameMode": "Classic"})",
                   "levelsCount: expected a whole number from 0 to 100"},
@@ -347,7 +348,7 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
                   "backgroundImage: expected a picture name inside the content folder"},
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
                      "levelsCount": 1, "gameMode": "Classic", "materials": {"Floor": 3}})",
-                  "materials: expected an object of material names inside the content folder"},
+                  "materials.Floor: expected a material name inside the content folder"},
              Case{R"({"levelButtonPrefab": "B", "backgroundImage": "a", "areaIndex": 1,
                      "levelsCount": 1, "gameMode": "Classic", "music": "../menu"})",
                   "music: expected a clip name inside the content folder"},
@@ -355,9 +356,9 @@ TEST(LevelAreaAsset, ReadsEveryKeyAndNamesTheBadOne) {
              Case{R"([1, 2])", "expected an object"},
          }) {
         SCOPED_TRACE(c.json);
-        error.clear();
-        EXPECT_FALSE(LevelArea::fromJson(Json::parse(c.json), error));
-        EXPECT_EQ(error, c.error);
+        platform::JsonReader in("");
+        EXPECT_FALSE(LevelArea::fromJson(Json::parse(c.json), in));
+        EXPECT_EQ(in.error(), c.error);
     }
 }
 

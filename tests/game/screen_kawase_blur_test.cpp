@@ -4,6 +4,7 @@
 
 #include "game/GameComponents.h"
 #include "game/screen/KawaseBlur.h"
+#include "platform/core/json_reader.h"
 #include "platform/render/material.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/content.h"
@@ -185,14 +186,15 @@ TEST(ScreenKawaseBlurSetup, BrokenSettingsAreRejected) {
                   "blurPasses: expected a whole number from 0 to 16"},
              Case{R"({"blurPasses": 2})", "blurMaterial: missing"},
              Case{R"({"blurMaterial": "Nothing"})", "blurMaterial: no materials asset \"Nothing\""},
-             Case{R"({"blurMaterial": "Blur", "passes": 2})", "passes: unknown field"},
+             Case{R"({"blurMaterial": "Blur", "passes": 2})", "passes: unknown key"},
              Case{R"({"blurMaterial": "Blur", "renderPassEvent": "Later"})",
-                  "renderPassEvent: expected an insertion point"},
+                  "renderPassEvent: expected an insertion point such as "
+                  "\"AfterRenderingTransparents\""},
          }) {
         KawaseBlurSettings settings;
-        std::string error;
-        EXPECT_FALSE(settings.read(Json::parse(c.json), content, error)) << c.json;
-        EXPECT_EQ(error, c.error);
+        JsonReader in("");
+        EXPECT_FALSE(settings.read(Json::parse(c.json), "", content, in)) << c.json;
+        EXPECT_EQ(in.error(), c.error);
     }
 }
 

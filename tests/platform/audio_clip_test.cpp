@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "platform/audio/audio.h"
+#include "platform/core/json_reader.h"
+#include "platform/core/json_text.h"
 #include "platform/scene/content.h"
 
 using namespace platform;
@@ -208,7 +210,7 @@ TEST(AudioAssets, ContentNamesClipsAndGroupsByFileName) {
     EXPECT_EQ(quiet->name(), "Quiet");
     EXPECT_FLOAT_EQ(quiet->volume(), 0.25f);
     EXPECT_EQ(content.asset<AudioMixerGroup>("Broken", error), nullptr);
-    EXPECT_EQ(error, "Broken.json: volume: expected a number from 0 to 1");
+    EXPECT_EQ(error, "audio/groups/Broken.json: volume: expected a number from 0 to 1");
 }
 
 struct GroupCase {
@@ -221,7 +223,10 @@ class AudioMixerGroupFile : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(AudioMixerGroupFile, ReadsTheVolumeOrSaysWhyNot) {
     std::string error;
-    auto group = AudioMixerGroup::parse("G", GetParam().json, error);
+    JsonReader in("");
+    const auto document = parseJsonText(GetParam().json, error);
+    auto group = document ? AudioMixerGroup::fromJson("G", *document, in) : nullptr;
+    if (document) error = in.error();
     if (*GetParam().error) {
         EXPECT_EQ(group, nullptr);
         EXPECT_EQ(error, GetParam().error);
@@ -237,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{R"({"volume": 0})", 0, ""},
                     GroupCase{R"({"volume": 1.5})", 0, "volume: expected a number from 0 to 1"},
                     GroupCase{R"({"volume": "loud"})", 0, "volume: expected a number from 0 to 1"},
-                    GroupCase{R"({"gain": 1})", 0, "unknown key \"gain\""},
-                    GroupCase{"[1]", 0, "a mixer group must be an object"},
+                    GroupCase{R"({"gain": 1})", 0, "gain: unknown key"},
+                    GroupCase{"[1]", 0, "expected an object"},
                     GroupCase{"{", 0,
                               "line 1, column 2: syntax error while parsing object key - "
                               "unexpected end of input; expected string literal"}));

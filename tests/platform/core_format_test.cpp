@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -190,6 +191,15 @@ TEST(CoreFormat, SplitKeepsEmptyParts) {
     EXPECT_THAT(split("a__b_", '_'), ElementsAre("a", "", "b", ""));
     EXPECT_THAT(split("", '_'), ElementsAre(""));
     EXPECT_THAT(split("none", '_'), ElementsAre("none"));
+
+    // Paths lose one part a call; a trailing slash leaves nothing behind.
+    std::string_view path = "Arena/Wall/";
+    EXPECT_EQ(nextPathPart(path), "Arena");
+    EXPECT_EQ(nextPathPart(path), "Wall");
+    EXPECT_EQ(path, "");
+    path = "/Cap";
+    EXPECT_EQ(nextPathPart(path), "");
+    EXPECT_EQ(path, "Cap");
 }
 
 TEST(CoreFormat, ParseIntTakesTheWholeTextOrNothing) {
@@ -218,6 +228,20 @@ TEST(CoreFormat, ParseIntTakesTheWholeTextOrNothing) {
         {"1.0", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The strict form command lines take: the type's own range, no whitespace and no '+'.
+TEST(CoreFormat, ParseNumberTakesTheWholeTextInTheTypesRange) {
+    EXPECT_EQ(parseNumber<std::uint64_t>("18446744073709551615"), UINT64_MAX);
+    EXPECT_EQ(parseNumber<std::uint64_t>("-1"), std::nullopt);
+    EXPECT_EQ(parseNumber<std::uint64_t>("18446744073709551616"), std::nullopt);
+    EXPECT_EQ(parseNumber<int>("-12"), -12);
+    for (const char* bad : {"+1", " 1", "1 ", "", "1.5", "2147483648"})
+        EXPECT_EQ(parseNumber<int>(bad), std::nullopt) << '"' << bad << '"';
+    EXPECT_EQ(parseNumber<double>("-2.5e300"), -2.5e300);
+    EXPECT_EQ(parseNumber<double>("1e400"), std::nullopt);
+    EXPECT_EQ(parseNumber<double>("+1"), std::nullopt);
+    EXPECT_EQ(parseNumber<float>("1e39"), std::nullopt);
 }
 
 TEST(CoreFormat, ParseFloatTakesTheWholeTextOrNothing) {

@@ -6,6 +6,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
 #include "platform/scene/layer_table.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/world.h"
 
 namespace platform {

@@ -162,7 +162,7 @@ TEST_F(RenderDrawList, PassesAreRecordedForEachCamera) {
     class Feature : public ScriptableRendererFeature {
     public:
         Pass pass;
-        bool read(const Json&, Content&, std::string&) override { return true; }
+        bool read(const Json&, const std::string&, Content&, JsonReader&) override { return true; }
         void create() override {}
         void addRenderPasses(ScriptableRenderer& renderer, RenderingData&) override {
             renderer.enqueuePass(&pass);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/json_reader.h"
 #include "platform/render/render.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
@@ -71,13 +72,13 @@ TEST(RenderMaterial, ARendererChangesOnlyItsOwnInstance) {
 }
 
 TEST(RenderMaterial, ReadFromJson) {
-    std::string error;
+    JsonReader in("");
     const auto m = Material::fromJson(Json::parse(R"({
         "shader": "unlit", "color": [1, 0.5, 0], "texture": "aim_line", "blend": "additive",
         "vectors": {"_mainTextureScale": [2, 1], "_Tint": [0, 0, 1, 1]},
         "floats": {"_Glossiness": 0.5}})"),
-                                      error);
-    ASSERT_NE(m, nullptr) << error;
+                                      in);
+    ASSERT_NE(m, nullptr) << in.error();
     EXPECT_EQ(m->shader(), "unlit");
     EXPECT_EQ(m->color(), (Color{1, 0.5f, 0, 1}));
     EXPECT_EQ(m->texture(), "aim_line");
@@ -93,7 +94,7 @@ TEST(RenderMaterial, MalformedJsonNamesTheKey) {
         const char* error;
     };
     for (const Case& c : {
-             Case{R"([1])", "(top): a material must be a JSON object"},
+             Case{R"([1])", "expected an object"},
              Case{R"({"colour": [1, 1, 1]})", "colour: unknown key"},
              Case{R"({"color": [1, 1]})", "color: expected [r, g, b] or [r, g, b, a]"},
              Case{R"({"blend": "glass"})",
@@ -103,9 +104,9 @@ TEST(RenderMaterial, MalformedJsonNamesTheKey) {
                   "vectors._mainTextureScale: expected 1 to 4 numbers"},
              Case{R"({"floats": {"_Glossiness": [1]}})", "floats._Glossiness: expected a number"},
          }) {
-        std::string error;
-        EXPECT_EQ(Material::fromJson(Json::parse(c.json), error), nullptr) << c.json;
-        EXPECT_EQ(error, c.error);
+        JsonReader in("");
+        EXPECT_EQ(Material::fromJson(Json::parse(c.json), in), nullptr) << c.json;
+        EXPECT_EQ(in.error(), c.error);
     }
 }
 
@@ -145,10 +146,10 @@ TEST_F(RenderMaterialFiles, BadFilesGiveAnErrorNamingTheMaterial) {
     std::string error;
     EXPECT_EQ(content.asset<Material>("Broken", error), nullptr);
     EXPECT_EQ(error,
-              "material \"Broken\": line 1, column 13: syntax error while parsing value - "
+              "materials/Broken.json: line 1, column 13: syntax error while parsing value - "
               "unexpected end of input; expected '[', '{', or a literal");
     EXPECT_EQ(content.asset<Material>("Odd", error), nullptr);
-    EXPECT_EQ(error, "material \"Odd\": glow: unknown key");
+    EXPECT_EQ(error, "materials/Odd.json: glow: unknown key");
     EXPECT_EQ(content.asset<Material>("Missing", error), nullptr);
     EXPECT_EQ(error, "no materials asset \"Missing\"");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../scratch_dir.h"
+#include "platform/core/json_reader.h"
 #include "platform/core/log.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/scene/content.h"
@@ -40,11 +41,8 @@ public:
     std::vector<std::unique_ptr<MarkerPass>> passes;
     int created = 0;
 
-    bool read(const Json& settings, Content&, std::string& error) override {
-        if (!settings.contains("points")) {
-            error = "points: missing";
-            return false;
-        }
+    bool read(const Json& settings, const std::string& where, Content&, JsonReader& in) override {
+        if (!in.required(settings, "points", where)) return false;
         for (const Json& p : settings["points"])
             passes.push_back(std::make_unique<MarkerPass>(
                 static_cast<RenderPassEvent>(p[0].get<int>()), p[1].get<float>()));
@@ -77,11 +75,11 @@ protected:
 
 TEST_F(RenderPassPipeline, PassesRunByInsertionPointThenQueueOrder) {
     RenderPipeline pipeline;
-    std::string error;
+    JsonReader in("");
     ASSERT_TRUE(pipeline.read(Json::parse(R"({"features": [{"type": "Marker", "settings":
         {"points": [[500, 1], [300, 2], [500, 3], [0, 4]]}}]})"),
-                              content, error))
-        << error;
+                              content, in))
+        << in.error();
     ASSERT_EQ(pipeline.features().size(), 1u);
     EXPECT_EQ(static_cast<MarkerFeature&>(*pipeline.features()[0]).created, 1);
 
@@ -101,11 +99,11 @@ TEST_F(RenderPassPipeline, PassesRunByInsertionPointThenQueueOrder) {
 
 TEST_F(RenderPassPipeline, SettingsOverrideTheDefaults) {
     RenderPipeline pipeline;
-    std::string error;
+    JsonReader in("");
     ASSERT_TRUE(pipeline.read(Json::parse(R"({"light": {"rotation": [90, 0, 0], "shadows": false,
         "shadowMapSize": 512}, "ambientSky": [1, 0, 0], "msaaSamples": 1})"),
-                              content, error))
-        << error;
+                              content, in))
+        << in.error();
     const RenderSettings& s = pipeline.settings;
     EXPECT_FALSE(s.light.shadows);
     EXPECT_EQ(s.light.shadowMapSize, 512);
@@ -124,16 +122,17 @@ TEST_F(RenderPassPipeline, MalformedSetupsNameTheKey) {
              Case{R"({"lights": {}})", "lights: unknown key"},
              Case{R"({"light": {"shadowMapSize": 3}})",
                   "light.shadowMapSize: expected a whole number from 16 to 8192"},
-             Case{R"({"ambientGround": [1, 2]})", "ambientGround: expected a colour"},
+             Case{R"({"ambientGround": [1, 2]})",
+                  "ambientGround: expected [r, g, b] or [r, g, b, a]"},
              Case{R"({"features": [{"type": "Bloom"}]})",
-                  "features[0]: unknown feature type \"Bloom\""},
+                  "features[0].type: unknown feature type \"Bloom\""},
              Case{R"({"features": [{"type": "Marker", "settings": {}}]})",
-                  "features[0].Marker: points: missing"},
+                  "features[0].settings.points: missing"},
          }) {
         RenderPipeline pipeline;
-        std::string error;
-        EXPECT_FALSE(pipeline.read(Json::parse(c.json), content, error)) << c.json;
-        EXPECT_EQ(error, c.error);
+        JsonReader in("");
+        EXPECT_FALSE(pipeline.read(Json::parse(c.json), content, in)) << c.json;
+        EXPECT_EQ(in.error(), c.error);
     }
 }
 
@@ -183,7 +182,8 @@ RecordedPass blurPass(bool copyToCamera) {
     cmd.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::temporary(texture));
     cmd.setGlobalTexture("_blurTexture", RenderTargetIdentifier::temporary(texture));
     if (copyToCamera)
-        cmd.blit(RenderTargetIdentifier::temporary(texture), RenderTargetIdentifier::cameraTarget());
+        cmd.blit(RenderTargetIdentifier::temporary(texture),
+                 RenderTargetIdentifier::cameraTarget());
     return {RenderPassEvent::AfterRenderingOpaques, cmd.commands()};
 }
 

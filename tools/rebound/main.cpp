@@ -1,5 +1,4 @@
 // rebound: the game in a window.
-#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "platform/app/app.h"
 #include "platform/app/window_runner.h"
 #include "platform/app/window_sdl.h"
+#include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/debug_draw.h"
@@ -43,11 +43,8 @@ int fail(const std::string& why) {
 constexpr int kMaxWindowSide = 16384;
 
 std::optional<int> parseSide(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0 ||
-        value > kMaxWindowSide)
-        return std::nullopt;
+    const auto value = platform::parseNumber<int>(text);
+    if (!value || *value <= 0 || *value > kMaxWindowSide) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/app.h"
+#include "platform/core/format.h"
 
 namespace sim {
 
@@ -25,13 +25,7 @@ int fail(const std::string& why);
 // Prints `why` to stderr; returns kOutputFailed.
 int failOutput(const std::string& why);
 
-template <class T>
-std::optional<T> parseNumber(std::string_view text) {
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+using platform::parseNumber;
 
 // A number from the command line or a script that must be finite and within [low, high]: nan,
 // inf and out-of-range values give nothing.
@@ -53,6 +47,7 @@ int run(const platform::AppOptions& options, const Args& args);
 int replay(const platform::AppOptions& options, const Args& args);
 int solve(const platform::AppOptions& options, const Args& args);
 int check(const platform::AppOptions& options, const Args& args);
+int fields(const Args& args);
 
 // Worker processes for solve and check: one a core unless --jobs says otherwise.
 int defaultJobs();

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
+#include "platform/scene/object_desc.h"
 #include "tools/sim/cli.h"
 
 namespace sim {

@@ -17,6 +17,7 @@ int fail(const std::string& why) {
                  "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
                  "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
                  "  levels [--json]\n"
+                 "  fields [--markdown]   the game components' fields and their new values\n"
                  "  progress [--json]\n"
                  "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"
                  "                  key NAME, ui, state\n";
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
     if (command == "replay") return sim::replay(options, rest);
     if (command == "solve") return sim::solve(options, rest);
     if (command == "check") return sim::check(options, rest);
+    if (command == "fields") return sim::fields(rest);
     return sim::fail("unknown command: " + std::string(command));
 }
