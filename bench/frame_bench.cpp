@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/bench_data.h"
 #include "game/GameComponents.h"
 #include "game/play/Shield.h"
 #include "platform/app/app.h"
@@ -46,18 +45,10 @@ bool shieldInFlight(World& world) {
     return false;
 }
 
-struct ScratchFolder {
-    std::filesystem::path path;
-    explicit ScratchFolder(const char* name)
-        : path(std::filesystem::temp_directory_path() /
-               (std::string(name) + "-" + std::to_string(::getpid()))) {}
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
 // One frame of the level with its shield in flight; every second of flight the level is opened
 // again and the same throw made, outside the timing.
 void levelFrame(benchmark::State& state) {
-    ScratchFolder data("rebound-level-frame");
+    const rebound_bench::DataDir data("rebound-level-frame");
     std::unique_ptr<World> world;
     std::unique_ptr<HeadlessRunner> runner;
     std::unique_ptr<sim::ThrowDriver> throws;
@@ -66,7 +57,7 @@ void levelFrame(benchmark::State& state) {
         throws.reset();
         runner.reset();
         world.reset();
-        world = openLevel(kBusiestLevel, data.path);
+        world = openLevel(kBusiestLevel, data.path());
         if (!world) return false;
         runner = std::make_unique<HeadlessRunner>(*world, sim::kFrame);
         throws = std::make_unique<sim::ThrowDriver>(*world, *runner);
@@ -100,8 +91,8 @@ BENCHMARK(levelFrame)->Name("sim/level_frame")->Unit(benchmark::kMicrosecond);
 
 // One frame of a level with `range(0)` enemies standing idle in a grid beside it.
 void idleEnemies(benchmark::State& state) {
-    ScratchFolder data("rebound-idle-enemies");
-    auto world = openLevel("Classic_Level_1_1", data.path);
+    const rebound_bench::DataDir data("rebound-idle-enemies");
+    auto world = openLevel("Classic_Level_1_1", data.path());
     const auto enemy = world ? world->content().findTemplate("Enemy") : nullptr;
     if (!enemy) {
         state.SkipWithError("the level or the enemy does not load");

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "game/progress/LevelManager.h"
+#include "game/progress/SaveStream.h"
 #include "game/progress/SaveSystem.h"
+#include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
 #include "tests/scratch_dir.h"
 
@@ -48,5 +50,41 @@ void read100(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SaveSystem::LoadData());
 }
 BENCHMARK(read100)->Name("save/read_100")->Unit(benchmark::kMicrosecond);
+
+// What a win writes: the catalogue with the level completed, and the coins it paid. The game's
+// path hands both to the writer thread; the timing is the main thread's share (the disk's share
+// is waited for outside it). `/on_the_frame` writes the same bytes as the frame once did, to
+// compare on the same disk.
+void levelComplete(benchmark::State& state) {
+    HundredLevels catalogue;
+    platform::resetSettings();
+    int coins = 0;
+    for (auto _ : state) {
+        LevelManager::_levels[40]->completed = (coins & 1) == 0;
+        SaveSystem::SaveData();
+        platform::settings().setInt("QUARN_COINS", ++coins);
+        platform::settings().save();
+        state.PauseTiming();
+        platform::storage::finishWrites();
+        state.ResumeTiming();
+    }
+    platform::resetSettings();
+}
+BENCHMARK(levelComplete)->Name("save/level_complete")->Unit(benchmark::kMicrosecond);
+
+void levelCompleteOnTheFrame(benchmark::State& state) {
+    HundredLevels catalogue;
+    const auto dir = platform::storage::dataDir();
+    int coins = 0;
+    for (auto _ : state) {
+        LevelManager::_levels[40]->completed = (coins & 1) == 0;
+        platform::storage::writeFileAtomic(dir / "save.data", save_stream::encode(::SaveData()));
+        platform::storage::writeFileAtomic(dir / "settings.json",
+                                           "{\n  \"QUARN_COINS\": " + std::to_string(++coins) + "\n}\n");
+    }
+}
+BENCHMARK(levelCompleteOnTheFrame)
+    ->Name("save/level_complete/on_the_frame")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/play/Shield.h"
 #include "platform/physics/physics.h"
+#include "platform/render/debug_draw.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -27,6 +28,7 @@ void arena60s(benchmark::State& state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         world->addModule(std::make_unique<PhysicsWorld>(*world));
+        world->addModule(std::make_unique<DebugDraw>(*world));  // the shield's development lines
         wall(*world, {-10.5f, 0, 0}, {1, 2, 22});
         wall(*world, {10.5f, 0, 0}, {1, 2, 22});
         wall(*world, {0, 0, -10.5f}, {22, 2, 1});

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_data.h"
 #include "game/GameComponents.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/DamageableProjectale.h"
@@ -15,7 +16,6 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
-#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const std::filesystem::path& objectFixtures() {
 // Four bombs in a chain: the first is set off by hand, the rest by each other's blasts, which
 // kill three enemies (ragdolls) and throw forty debris pieces that then settle.
 void BM_BombChain(benchmark::State& state) {
-    const rebound_test::ScratchDir data("rebound-sim-bench");
+    const rebound_bench::DataDir data("rebound-sim-bench");
     platform::AppOptions options;
     options.content = objectFixtures();
     options.dataDir = data.path();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_data.h"
 #include "game/GameComponents.h"
 #include "game/progress/LevelArea.h"
 #include "game/progress/LevelButton.h"
@@ -14,7 +15,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
-#include "tests/scratch_dir.h"
+#include "bench/bench_data.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::filesystem::path gameContent() {
 // The menu scene, from its load to its first headless frame, with 30 levels in the catalogue and
 // all 30 in the level-select grid (the shop built too, but hidden by the level-select choice).
 void menuLoad(benchmark::State& state) {
-    const rebound_test::ScratchDir data("rebound-ui-bench");
+    const rebound_bench::DataDir data("rebound-ui-bench");
     AppOptions options;
     options.content = gameContent();
     options.dataDir = data.path();

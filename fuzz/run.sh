@@ -2,8 +2,8 @@
 # Builds the save file reader's libFuzzer target with clang, under the address and
 # undefined-behaviour sanitizers, and runs it for $1 seconds (default 60) from the seeds in
 # fuzz/corpus/nrbf/. New inputs it finds go to build/fuzz/corpus/, a failing input to build/fuzz/.
-# The seeds come from the stream tests:
-#   NRBF_SEED_DIR=fuzz/corpus/nrbf build/release/tests/rebound-tests --gtest_filter='NrbfSeeds.*'
+# The seeds are the stream tests' layouts, written by fuzz/nrbf_seeds.cpp:
+#   build/ci/tests/nrbf-seeds fuzz/corpus/nrbf
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

@@ -79,4 +79,6 @@ void registerGameComponents(platform::ComponentRegistry& registry) {
     registry.add<LevelLock>("LevelLock");
     registry.add<SceneFade>("SceneFade");
     platform::rendererFeatures().add<KawaseBlur>("KawaseBlur");
+    // The game's events start with the game, so no listener ever finds one missing.
+    GameManager::resetEvents();
 }

@@ -1,5 +1,6 @@
 #include "game/aim/Zoom.h"
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
@@ -10,16 +11,11 @@ constexpr int kZoomPriority = 100;
 }  // namespace
 
 void Zoom::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
 }
 
 void Zoom::start() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { TurnOffSlowMo(); });
+    listen(GameManager::levelCompletedEvent, [this] { TurnOffSlowMo(); });
     if (platform::Camera* main = platform::Camera::main(world())) {
         const platform::Vec3 at = main->object().position();
         if (_targetCamera) _targetCamera->object().setPosition(at);

@@ -1,15 +1,12 @@
 #include "game/objects/AudioManager.h"
 
+#include "game/Singleton.h"
 #include "platform/scene/world.h"
 
 using platform::AudioSource;
 
 void AudioManager::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
     auto addSource = [this](const std::shared_ptr<const platform::AudioMixerGroup>& group) {
         auto& source = object().addComponent<AudioSource>();

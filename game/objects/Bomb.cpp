@@ -47,6 +47,9 @@ float Bomb::blastRadius() const {
 }
 
 void Bomb::Activate() {
+    // Two blasts that reach one bomb both set it off; it explodes at the first.
+    if (exploded_) return;
+    exploded_ = true;
     if (_activationAudioSource) _activationAudioSource->stop();
     if (_unbrokenVersion) _unbrokenVersion->setActive(false);
     if (platform::Object* broken = _brokenVersion.get()) {

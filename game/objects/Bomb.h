@@ -29,6 +29,7 @@ public:
 
     void Activate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
+    bool exploded() const { return exploded_; }
 
     static void describe(platform::Fields<Bomb>& f);
 
@@ -40,4 +41,6 @@ private:
     void scheduleActivate(float delay);
     void blast(platform::Vec3 centre, float radius);
     void push(platform::Rigidbody* body, platform::Vec3 centre, float radius) const;
+
+    bool exploded_ = false;
 };

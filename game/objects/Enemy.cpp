@@ -8,6 +8,7 @@
 #include "game/objects/AudioManager.h"
 #include "game/play/GameManager.h"
 #include "platform/core/format.h"
+#include "platform/core/geometry.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/collision.h"
@@ -21,86 +22,8 @@ namespace {
 constexpr float kReachSqrDistance = 0.1f;
 constexpr float kMinDirectionLength = 1e-15f;
 
-// --- the smallest ball around the way points, to refuse routes whose reach loop never ends
-
-struct Ball {
-    Vec3 center;
-    float sqrRadius = -1;  // below 0: holds nothing
-
-    bool holds(Vec3 p) const {
-        return sqrRadius >= 0 && sqrLength(p - center) <= sqrRadius * (1 + 1e-5f) + 1e-7f;
-    }
-};
-
-Ball ballThrough(Vec3 a, Vec3 b) {
-    return {(a + b) * 0.5f, sqrLength(a - b) * 0.25f};
-}
-
-Ball ballThrough(Vec3 a, Vec3 b, Vec3 c) {
-    const Vec3 u = b - a, v = c - a, w = cross(u, v);
-    const float denominator = 2 * sqrLength(w);
-    if (denominator < 1e-12f) {
-        // In a line: the two points farthest apart span the ball.
-        Ball best = ballThrough(a, b);
-        for (const Ball& other : {ballThrough(a, c), ballThrough(b, c)})
-            if (other.sqrRadius > best.sqrRadius) best = other;
-        return best;
-    }
-    const Vec3 offset = (sqrLength(u) * cross(v, w) + sqrLength(v) * cross(w, u)) / denominator;
-    return {a + offset, sqrLength(offset)};
-}
-
-Ball ballThrough(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    const Vec3 u = b - a, v = c - a, t = d - a;
-    const float denominator = 2 * dot(u, cross(v, t));
-    if (std::fabs(denominator) < 1e-12f) {
-        // In a plane: the smallest ball through three of them that holds the fourth.
-        Ball best;
-        for (const Ball& candidate : {ballThrough(a, b, c), ballThrough(a, b, d),
-                                      ballThrough(a, c, d), ballThrough(b, c, d)})
-            if (candidate.holds(a) && candidate.holds(b) && candidate.holds(c) &&
-                candidate.holds(d) && (best.sqrRadius < 0 || candidate.sqrRadius < best.sqrRadius))
-                best = candidate;
-        return best;
-    }
-    const Vec3 offset =
-        (sqrLength(u) * cross(v, t) + sqrLength(v) * cross(t, u) + sqrLength(t) * cross(u, v)) /
-        denominator;
-    return {a + offset, sqrLength(offset)};
-}
-
-Ball ballThrough(const std::vector<Vec3>& boundary) {
-    switch (boundary.size()) {
-        case 0:
-            return {};
-        case 1:
-            return {boundary[0], 0};
-        case 2:
-            return ballThrough(boundary[0], boundary[1]);
-        case 3:
-            return ballThrough(boundary[0], boundary[1], boundary[2]);
-        default:
-            return ballThrough(boundary[0], boundary[1], boundary[2], boundary[3]);
-    }
-}
-
-// Welzl: the smallest ball holding the first `count` points with `boundary` on its surface.
-Ball smallestBall(const std::vector<Vec3>& points, std::size_t count, std::vector<Vec3> boundary) {
-    if (count == 0 || boundary.size() == 4) return ballThrough(boundary);
-    const Vec3 last = points[count - 1];
-    const Ball ball = smallestBall(points, count - 1, boundary);
-    if (ball.holds(last)) return ball;
-    boundary.push_back(last);
-    return smallestBall(points, count - 1, std::move(boundary));
-}
-
 bool identical(platform::Quat a, platform::Quat b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
-std::string vectorF2(Vec3 v) {
-    return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
-           platform::toStringF2(v.z) + ")";
 }
 
 // Unsigned, in degrees, with the tolerance and the degree factor the patrol's log line uses.
@@ -145,7 +68,8 @@ std::string Enemy::routeProblem() const {
         if (!target) return "a way point of its route is missing";
         points.push_back(target->position());
     }
-    if (!points.empty() && smallestBall(points, points.size(), {}).sqrRadius <= kReachSqrDistance)
+    // A ball of the reach's size around every way point means the reach loop never ends.
+    if (!points.empty() && platform::smallestBall(points).sqrRadius <= kReachSqrDistance)
         return "some point lies within reach of every way point of its route, so the patrol "
                "would never leave it";
     return {};
@@ -246,7 +170,7 @@ void Enemy::reachNextWaypoint(std::size_t& target) {
     platform::Object& self = object();
     const Vec3 forward = self.forward();
     const float angle = angleTo(forward, _moveTargets[target]->position() - self.position());
-    platform::log::info(platform::toString(angle) + " FORWARD " + vectorF2(forward) + " NAME " +
+    platform::log::info(platform::toString(angle) + " FORWARD " + platform::toStringF2(forward) + " NAME " +
                         self.name());
     if (!needsTurn(angle) || !_animation) return;
     if (platform::random().range(0, 100) > 50)

@@ -4,10 +4,8 @@
 #include "game/play/GameManager.h"
 
 void SceneMusic::onEnable() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { play(_winJingle, false); });
-    if (GameManager::gameOverEvent)
-        listen(*GameManager::gameOverEvent, [this] { play(_loseSting, false); });
+    listen(GameManager::levelCompletedEvent, [this] { play(_winJingle, false); });
+    listen(GameManager::gameOverEvent, [this] { play(_loseSting, false); });
 }
 
 void SceneMusic::start() {

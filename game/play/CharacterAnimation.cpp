@@ -106,29 +106,33 @@ void CharacterAnimation::TurnEnd() {
 
 // Clip events call the operation that bears the event's name.
 bool CharacterAnimation::receiveMessage(std::string_view name) {
-    if (name == "Throw")
-        Throw();
-    else if (name == "SpawnShield")
-        SpawnShield();
-    else if (name == "TurnEnd")
-        TurnEnd();
-    else if (name == "LeftTurn")
-        LeftTurn();
-    else if (name == "RightTurn")
-        RightTurn();
-    else if (name == "ActivateRagdoll")
-        ActivateRagdoll();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"Throw", &CharacterAnimation::Throw},
+                                      {"SpawnShield", &CharacterAnimation::SpawnShield},
+                                      {"TurnEnd", &CharacterAnimation::TurnEnd},
+                                      {"LeftTurn", &CharacterAnimation::LeftTurn},
+                                      {"RightTurn", &CharacterAnimation::RightTurn},
+                                      {"ActivateRagdoll", &CharacterAnimation::ActivateRagdoll}});
 }
 
 void CharacterAnimation::onAnimatorMove() {
     platform::Object* parent = _parentTransform.get();
     Animator* animator = _animator.get();
     if (!parent || !animator) return;
-    parent->setPosition(parent->position() + animator->deltaPosition());
-    parent->setForward(animator->deltaRotation() * object().forward());
+    const platform::Vec3 position = parent->position() + animator->deltaPosition();
+    const platform::Vec3 forward = animator->deltaRotation() * object().forward();
+    // Standing still, the animation moves nothing: a write that would leave the same pose is
+    // left out, so it does not wake the body and everything that follows the object.
+    const platform::Object* above = parent->parent();
+    const bool turns = platform::sqrLength(forward) >= 1e-12f;
+    const platform::Quat heading = platform::Quat::lookRotation(forward);
+    const platform::Quat turned =
+        (above ? above->rotation().inverse() * heading : heading).normalized();
+    const platform::Vec3 moved = above ? above->inverseTransformPoint(position) : position;
+    if ((!turns || turned == parent->localRotation()) && moved == parent->localPosition())
+        return;
+    parent->setPosition(position);
+    parent->setForward(forward);
 }
 
 void CharacterAnimation::describe(platform::Fields<CharacterAnimation>& f) {

@@ -1,5 +1,6 @@
 #include "game/play/GameManager.h"
 
+#include "game/Singleton.h"
 #include "game/aim/Zoom.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/core/format.h"
@@ -13,25 +14,19 @@ constexpr int kMobileFrameRate = 60;
 }  // namespace
 
 void GameManager::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     countEnemies();
     world().keepAcrossLoads(object());
-    // The events live as long as the process; later managers keep the listeners gathered so far.
-    if (!levelCompletedEvent) {
-        levelStart = std::make_shared<platform::Event<>>();
-        levelCompletedEvent = std::make_shared<platform::Event<>>();
-        // Victory acts on whichever manager is current, so it needs no owner to stay first.
-        levelCompletedEvent->add(&GameManager::Victory);
-        gameOverEvent = std::make_shared<platform::Event<>>();
-        levelLeave = std::make_shared<platform::Event<>>();
-        levelRestart = std::make_shared<platform::Event<>>();
-    }
     const platform::Time& time = world().time();
     if (time.isMobile && !time.isEditor) world().time().targetFrameRate = kMobileFrameRate;
+}
+
+void GameManager::resetEvents() {
+    for (platform::Event<>* event :
+         {&levelStart, &levelCompletedEvent, &gameOverEvent, &levelLeave, &levelRestart})
+        event->clear();
+    // Victory acts on whichever manager is current, so it needs no owner to stay first.
+    levelCompletedEvent.add(&GameManager::Victory);
 }
 
 void GameManager::countEnemies() {
@@ -49,7 +44,7 @@ void GameManager::EnemyIsDead() {
 }
 
 void GameManager::LevelCompleted() {
-    levelCompletedEvent->raise();
+    levelCompletedEvent.raise();
 }
 
 void GameManager::Victory() {
@@ -60,7 +55,7 @@ void GameManager::GameOver() {
     GameManager* manager = current.get();
     if (!manager || manager->_isVictory || manager->_isGameOver) return;
     manager->_isGameOver = true;  // a level is lost once
-    gameOverEvent->raise();
+    gameOverEvent.raise();
 }
 
 void GameManager::LastThrowEnded() {
@@ -79,7 +74,7 @@ void GameManager::onSceneLoaded(const platform::SceneInfo&) {
 }
 
 void GameManager::onApplicationQuit() {
-    if (world().activeScene().buildIndex() != kMenuSceneIndex && levelLeave) levelLeave->raise();
+    if (world().activeScene().buildIndex() != kMenuSceneIndex) levelLeave.raise();
 }
 
 void GameManager::update() {

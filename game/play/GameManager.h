@@ -20,12 +20,18 @@ public:
     bool _lastThrowEnded = false;  // the shield of the level's last throw is gone
     bool _isGameOver = false;      // game over has been raised in this level
 
-    static inline std::shared_ptr<platform::Event<>> levelCompletedEvent;
-    static inline std::shared_ptr<platform::Event<>> gameOverEvent;
-    static inline std::shared_ptr<platform::Event<>> levelStart;
-    static inline std::shared_ptr<platform::Event<>> levelLeave;
-    static inline std::shared_ptr<platform::Event<>> levelRestart;
+    // The game-wide events live as long as the process, so listeners never find one missing.
+    // Managers of later levels keep the listeners gathered so far.
+    static inline platform::Event<> levelCompletedEvent;
+    static inline platform::Event<> gameOverEvent;
+    static inline platform::Event<> levelStart;
+    static inline platform::Event<> levelLeave;
+    static inline platform::Event<> levelRestart;
     static inline platform::Ref<GameManager> current;
+
+    // Empties the events, then makes Victory the first listener of levelCompletedEvent, so the
+    // victory flag is set before any other listener runs.
+    static void resetEvents();
 
     int EnemyCount() const { return _enemyCount; }
 

@@ -22,10 +22,8 @@ void PauseMenu::awake() {
 }
 
 void PauseMenu::start() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { setPlaying(false); });
-    if (GameManager::gameOverEvent)
-        listen(*GameManager::gameOverEvent, [this] { setPlaying(false); });
+    listen(GameManager::levelCompletedEvent, [this] { setPlaying(false); });
+    listen(GameManager::gameOverEvent, [this] { setPlaying(false); });
     show(false);
 }
 
@@ -88,17 +86,11 @@ void PauseMenu::show(bool paused) {
 }
 
 bool PauseMenu::receiveMessage(std::string_view name) {
-    if (name == "Pause")
-        Pause();
-    else if (name == "Resume")
-        Resume();
-    else if (name == "Restart")
-        Restart();
-    else if (name == "OpenLevels")
-        OpenLevels();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"Pause", &PauseMenu::Pause},
+                                      {"Resume", &PauseMenu::Resume},
+                                      {"Restart", &PauseMenu::Restart},
+                                      {"OpenLevels", &PauseMenu::OpenLevels}});
 }
 
 void PauseMenu::describe(platform::Fields<PauseMenu>& f) {

@@ -46,7 +46,7 @@ void PlayerController::onEnable() {
 }
 
 void PlayerController::onDisable() {
-    throwEvent = nullptr;
+    throwEvent = std::make_shared<ThrowEvent>();
 }
 
 void PlayerController::start() {
@@ -58,14 +58,10 @@ void PlayerController::start() {
     if (auto* held = _shield.get())
         if (auto* shield = held->getComponent<Shield>(); shield && shield->capsuleCollider)
             _aimRayOffset = shield->capsuleCollider->radius();
-    if (GameManager::levelCompletedEvent) {
-        listen(*GameManager::levelCompletedEvent, [this] { DisableInput(); });
-        listen(*GameManager::levelCompletedEvent, [this] { VictoryAnimation(); });
-    }
-    if (GameManager::gameOverEvent) {
-        listen(*GameManager::gameOverEvent, [this] { DisableInput(); });
-        listen(*GameManager::gameOverEvent, [this] { DefeatAnimation(); });
-    }
+    listen(GameManager::levelCompletedEvent, [this] { DisableInput(); });
+    listen(GameManager::levelCompletedEvent, [this] { VictoryAnimation(); });
+    listen(GameManager::gameOverEvent, [this] { DisableInput(); });
+    listen(GameManager::gameOverEvent, [this] { DefeatAnimation(); });
     if (auto* animation = _animation.get()) {
         listen(*animation->spawnShieldEvent, [this] { SpawnShield(); });
         listen(*animation->throwEvent, [this] { Throw(); });
@@ -206,7 +202,7 @@ void PlayerController::Throw() {
     const float h =
         std::sqrt((c.x - pivot.x) * (c.x - pivot.x) + (c.z - pivot.z) * (c.z - pivot.z));
     const Vec3 launch = c + d * h;
-    if (throwEvent) throwEvent->raise(d, launch, ScoreHandler::curNumberOfThrows <= 0);
+    throwEvent->raise(d, launch, ScoreHandler::curNumberOfThrows <= 0);
     if (!_throwClips.empty()) {
         const int index = platform::random().range(0, static_cast<int>(_throwClips.size()));
         const float pitch = platform::random().range(0.9f, 1.2f);

@@ -35,7 +35,9 @@ public:
     bool _aimActivated = false;
     std::vector<platform::Ref<platform::Object>> Skins;
     std::vector<std::shared_ptr<const platform::AudioClip>> _throwClips;
-    static inline std::shared_ptr<ThrowEvent> throwEvent;
+    // The hero's throws. Each time a controller is switched on or off the event is a fresh one,
+    // so the listeners of an earlier hero drop; it is never null.
+    static inline std::shared_ptr<ThrowEvent> throwEvent = std::make_shared<ThrowEvent>();
 
     void Aim(const platform::Ray& ray);
     void Throw();

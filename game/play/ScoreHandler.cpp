@@ -1,19 +1,16 @@
 #include "game/play/ScoreHandler.h"
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "platform/scene/world.h"
 
 void ScoreHandler::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     curNumberOfThrows = _numberOfThrows + _extraThrows;
 }
 
 void ScoreHandler::start() {
-    if (GameManager::levelStart) GameManager::levelStart->raise();
+    GameManager::levelStart.raise();
 }
 
 void ScoreHandler::describe(platform::Fields<ScoreHandler>& f) {

@@ -31,11 +31,6 @@ int sign(float c) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-std::string vectorF2(Vec3 v) {
-    return "(" + platform::toStringF2(v.x) + ", " + platform::toStringF2(v.y) + ", " +
-           platform::toStringF2(v.z) + ")";
-}
-
 // One look-ahead ray of the last-enemy check: where it starts and what it met.
 struct LookAhead {
     Vec3 origin;
@@ -74,13 +69,11 @@ bool interceptLastEnemy(const Enemy& enemy, Vec3 position, Vec3 velocity, float 
 }  // namespace
 
 void Shield::onEnable() {
-    if (PlayerController::throwEvent)
-        _throwAction = listen(*PlayerController::throwEvent,
-                              [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
-                                  Throw(direction, spawnPos, lastThrow);
-                              });
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
+    _throwAction = listen(*PlayerController::throwEvent,
+                          [this](Vec3 direction, Vec3 spawnPos, bool lastThrow) {
+                              Throw(direction, spawnPos, lastThrow);
+                          });
+    listen(GameManager::levelCompletedEvent, [this] { SelfDestroy(); });
 }
 
 void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
@@ -92,7 +85,7 @@ void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
     _lastThrow = lastThrow;
     _curLifeTime = world().time().now() + _lifeTime;
     if (auto* trail = object().getComponentInChildren<platform::ParticleSystem>()) trail->play();
-    if (PlayerController::throwEvent) PlayerController::throwEvent->remove(_throwAction);
+    PlayerController::throwEvent->remove(_throwAction);
 }
 
 void Shield::update() {
@@ -145,7 +138,7 @@ void Shield::Unstick() {
                                    _obstaclesLayers.value))
         n = hit.normal;
     _rigidBody->setVelocity(platform::normalize(platform::reflect(d, n)) * _speed);
-    platform::log::warning("WALL STUCK " + vectorF2(n) + " NAME " + winner->name() +
+    platform::log::warning("WALL STUCK " + platform::toStringF2(n) + " NAME " + winner->name() +
                            " DOUBLE STUCK " + (doubleStuck ? "True" : "False"));
 }
 

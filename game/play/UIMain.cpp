@@ -4,15 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/LevelManager.h"
 #include "game/shop/CoinManager.h"
 #include "game/shop/Normalization.h"
 #include "platform/render/camera.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
-#include "platform/scene/object_desc.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
@@ -25,18 +24,6 @@ constexpr int kMaxStars = 3;
 constexpr int kFirstLevelIndex = 2;
 
 // The width a template gives its root rectangle: its sizeDelta, or the rectangle's default.
-float templateWidth(const platform::Template& icon) {
-    const float fallback = platform::RectTransform{}.sizeDelta.x;
-    for (const platform::ComponentDesc& c : icon.root().components) {
-        if (!c.type || c.type->name != "RectTransform") continue;
-        for (const platform::FieldDesc& f : c.fields)
-            if (f.name == "sizeDelta" && f.value.is_array() && !f.value.empty() &&
-                f.value[0].is_number())
-                return f.value[0].get<float>();
-    }
-    return fallback;
-}
-
 void setAlpha(platform::Graphic& graphic, float alpha) {
     graphic.color.a = alpha;
 }
@@ -48,11 +35,7 @@ void showGroup(platform::CanvasGroup* group, bool shown) {
 }  // namespace
 
 void UIMain::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
     canvas = getComponent<platform::Canvas>();
     findGuiCamera();
@@ -67,14 +50,10 @@ void UIMain::findGuiCamera() {
 
 void UIMain::start() {
     if (current.get() != this) return;
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] { ActivateLevelCompletedMenu(); });
-    if (GameManager::gameOverEvent)
-        listen(*GameManager::gameOverEvent, [this] { ActivateRestartButton(); });
-    if (LevelManager::switchLevelEvent) {
-        listen(*LevelManager::switchLevelEvent, [this] { DeactivateLevelCompletedMenu(); });
-        listen(*LevelManager::switchLevelEvent, [this] { DeactivateLevelFailedMenu(); });
-    }
+    listen(GameManager::levelCompletedEvent, [this] { ActivateLevelCompletedMenu(); });
+    listen(GameManager::gameOverEvent, [this] { ActivateRestartButton(); });
+    listen(LevelManager::switchLevelEvent, [this] { DeactivateLevelCompletedMenu(); });
+    listen(LevelManager::switchLevelEvent, [this] { DeactivateLevelFailedMenu(); });
     showCoins();
 }
 
@@ -133,7 +112,7 @@ void UIMain::DestroyThrowImage() {
 void UIMain::CalculateImagePosition() {
     const std::size_t n = _throwsImages.size();
     if (n == 0 || !_throwImagePrafab) return;
-    const float w = templateWidth(*_throwImagePrafab);
+    const float w = platform::RectTransform::sizeDeltaOf(*_throwImagePrafab).x;
     const float count = static_cast<float>(n - 1);
     const float x0 = -0.5f * w * count + count * -kIconGap * 0.5f;
     for (std::size_t i = 0; i < n; ++i) {
@@ -241,17 +220,11 @@ void UIMain::NextLevel() {
 }
 
 bool UIMain::receiveMessage(std::string_view name) {
-    if (name == "Restart")
-        Restart();
-    else if (name == "OpenShop")
-        OpenShop();
-    else if (name == "OpenLevel")
-        OpenLevel();
-    else if (name == "NextLevel")
-        NextLevel();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"Restart", &UIMain::Restart},
+                                      {"OpenShop", &UIMain::OpenShop},
+                                      {"OpenLevel", &UIMain::OpenLevel},
+                                      {"NextLevel", &UIMain::NextLevel}});
 }
 
 void UIMain::describe(platform::Fields<UIMain>& f) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Singleton.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/SaveData.h"
@@ -23,13 +24,8 @@ bool parseInto(const std::string& text, int& out) {
 }  // namespace
 
 void LevelManager::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
-    switchLevelEvent = std::make_shared<platform::Event<>>();
     levelCount = 0;
     levelLoop = 1;
     levelCompleted = 0;
@@ -105,16 +101,14 @@ std::shared_ptr<Level> LevelManager::resolveSaved(const SaveData& data) {
 }
 
 void LevelManager::start() {
-    if (GameManager::levelCompletedEvent)
-        listen(*GameManager::levelCompletedEvent, [this] {
-            // After every listener of the event: the award reads the level's previous best.
-            invoke("LevelCompleted", world().time().deltaTime, [this] { LevelCompleted(); });
-        });
-    if (GameManager::levelStart)
-        listen(*GameManager::levelStart, [] {
-            levelCount += 1;
-            SaveSystem::SaveData();
-        });
+    listen(GameManager::levelCompletedEvent, [this] {
+        // After every listener of the event: the award reads the level's previous best.
+        invoke("LevelCompleted", world().time().deltaTime, [this] { LevelCompleted(); });
+    });
+    listen(GameManager::levelStart, [] {
+        levelCount += 1;
+        SaveSystem::SaveData();
+    });
 }
 
 LevelManager::NextLevel LevelManager::levelAfter(const std::string& name) {
@@ -176,18 +170,18 @@ void LevelManager::ActivateNextLevel() {
     }
     currentLevel = nextLevel;
     _activateNextScene = true;
-    if (switchLevelEvent) switchLevelEvent->raise();
+    switchLevelEvent.raise();
 }
 
 void LevelManager::Restart() {
-    if (GameManager::levelRestart) GameManager::levelRestart->raise();
+    GameManager::levelRestart.raise();
     nextLevel = currentLevel;
     platform::World& world = platform::World::current();
     world.scenes().loadScene(world.activeScene().name());
 }
 
 void LevelManager::ToMenuScene() {
-    if (GameManager::levelLeave) GameManager::levelLeave->raise();
+    GameManager::levelLeave.raise();
     if (nextLevel) currentLevel = nextLevel;
     platform::World::current().scenes().loadScene(kMenuSceneIndex);
 }

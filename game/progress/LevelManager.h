@@ -24,7 +24,7 @@ public:
     static inline int levelCompleted = 0;
     static inline bool _activateNextScene = false;
     static inline platform::Ref<LevelManager> current;
-    static inline std::shared_ptr<platform::Event<>> switchLevelEvent;
+    static inline platform::Event<> switchLevelEvent;
 
     static const std::vector<std::shared_ptr<Level>>& Levels() { return _levels; }
 

@@ -17,9 +17,7 @@ void MainMenu::Play() {
 }
 
 bool MainMenu::receiveMessage(std::string_view name) {
-    if (name != "Play") return false;
-    Play();
-    return true;
+    return platform::dispatchMessage(*this, name, {{"Play", &MainMenu::Play}});
 }
 
 void MainMenu::describe(platform::Fields<MainMenu>& f) {

@@ -44,15 +44,10 @@ void MenuScreens::Back() {
 }
 
 bool MenuScreens::receiveMessage(std::string_view name) {
-    if (name == "OpenShop")
-        OpenShop();
-    else if (name == "OpenLevels")
-        OpenLevels();
-    else if (name == "Back")
-        Back();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"OpenShop", &MenuScreens::OpenShop},
+                                      {"OpenLevels", &MenuScreens::OpenLevels},
+                                      {"Back", &MenuScreens::Back}});
 }
 
 void MenuScreens::describe(platform::Fields<MenuScreens>& f) {

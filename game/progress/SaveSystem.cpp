@@ -22,7 +22,7 @@ std::string SaveSystem::path() {
 
 void SaveSystem::SaveData() {
     if (savesHeld) return;
-    platform::storage::writeFileAtomic(path(), save_stream::encode(::SaveData()));
+    platform::storage::writeFileAtomicSoon(path(), save_stream::encode(::SaveData()));
 }
 
 std::optional<SaveData> SaveSystem::LoadData() {

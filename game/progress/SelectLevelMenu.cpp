@@ -43,15 +43,9 @@ void SelectLevelMenu::DisableWindow() {
 }
 
 bool SelectLevelMenu::receiveMessage(std::string_view name) {
-    if (name == "CloseWindow") {
-        CloseWindow();
-        return true;
-    }
-    if (name == "DisableWindow") {
-        DisableWindow();
-        return true;
-    }
-    return false;
+    return platform::dispatchMessage(*this, name,
+                                     {{"CloseWindow", &SelectLevelMenu::CloseWindow},
+                                      {"DisableWindow", &SelectLevelMenu::DisableWindow}});
 }
 
 void SelectLevelMenu::describe(platform::Fields<SelectLevelMenu>& f) {

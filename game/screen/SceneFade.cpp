@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Singleton.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -11,11 +12,7 @@ constexpr float kLongestStep = 1.0f / 30;
 }  // namespace
 
 void SceneFade::awake() {
-    if (current && current.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    current = this;
+    if (!claimSingleton(current, *this)) return;
     world().keepAcrossLoads(object());
 }
 

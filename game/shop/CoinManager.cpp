@@ -2,17 +2,14 @@
 
 #include <limits>
 
+#include "game/Singleton.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
 namespace Quarn {
 
 void CoinManager::awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroyImmediate(object());
-        return;
-    }
-    Instance = this;
+    if (!claimSingleton(Instance, *this, true)) return;
     world().keepAcrossLoads(object());
 }
 

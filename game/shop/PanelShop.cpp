@@ -95,17 +95,11 @@ void PanelShop::preview(const std::vector<std::string>& sprites, const char* key
 }
 
 bool PanelShop::receiveMessage(std::string_view name) {
-    if (name == "PressBtnSkin")
-        PressBtnSkin();
-    else if (name == "PressBtnShield")
-        PressBtnShield();
-    else if (name == "OnBuyButton")
-        OnBuyButton();
-    else if (name == "OnRewardButton")
-        OnRewardButton();
-    else
-        return false;
-    return true;
+    return platform::dispatchMessage(*this, name,
+                                     {{"PressBtnSkin", &PanelShop::PressBtnSkin},
+                                      {"PressBtnShield", &PanelShop::PressBtnShield},
+                                      {"OnBuyButton", &PanelShop::OnBuyButton},
+                                      {"OnRewardButton", &PanelShop::OnRewardButton}});
 }
 
 void PanelShop::describe(platform::Fields<PanelShop>& f) {

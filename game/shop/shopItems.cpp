@@ -75,9 +75,7 @@ void shopItems::hideSiblingMarkers() {
 }
 
 bool shopItems::receiveMessage(std::string_view name) {
-    if (name != "OnSelect") return false;
-    OnSelect();
-    return true;
+    return platform::dispatchMessage(*this, name, {{"OnSelect", &shopItems::OnSelect}});
 }
 
 void shopItems::describe(platform::Fields<shopItems>& f) {

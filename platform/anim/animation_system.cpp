@@ -9,8 +9,7 @@
 namespace platform {
 
 AnimationSystem& AnimationSystem::of(World& world) {
-    if (auto* found = world.module<AnimationSystem>()) return *found;
-    return world.addModule(std::make_unique<AnimationSystem>());
+    return world.moduleOf<AnimationSystem>("AnimationSystem");
 }
 
 void AnimationSystem::add(Animator& animator) {

@@ -14,7 +14,7 @@ class World;
 // and root motion), in the order the animators woke.
 class AnimationSystem : public WorldModule {
 public:
-    // The world's animation system, added on first use.
+    // The world's animation system, one of the modules the world is made with.
     static AnimationSystem& of(World& world);
 
     void add(Animator& animator);

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/render.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/content.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -40,15 +42,18 @@ std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Co
     log::setFile(storage::dataDir() / "rebound.log");
     random().seed(options.seed);
 
+    // Every module the frame drives, in the order it drives them; none joins later.
     auto world = std::make_unique<World>(std::move(content));
     world->addModule(std::make_unique<PhysicsWorld>(*world));
-    AnimationSystem::of(*world);
+    world->addModule(std::make_unique<AnimationSystem>());
+    world->addModule(std::make_unique<UiSystem>(*world));
     world->addModule(std::make_unique<RenderSystem>(*world));
     world->addModule(std::make_unique<AudioSystem>(
         *world, options.soundDevice ? AudioOutput::Device
                 : options.mixSound  ? AudioOutput::Null
                                     : AudioOutput::None));
     world->addModule(std::make_unique<Overlay>(*world));
+    world->addModule(std::make_unique<DebugDraw>(*world));
     return world;
 }
 

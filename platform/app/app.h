@@ -26,8 +26,9 @@ struct AppOptions {
 std::shared_ptr<Content> loadContent(const AppOptions& options);
 
 // Makes a world for the game: points storage and the log file at the data folder, seeds the
-// random generator, loads the content and adds the modules in the order a frame needs them
-// (physics, animation, cameras and drawing, sound).
+// random generator, loads the content and adds every module, in the order a frame drives them
+// (physics, animation, the UI's pointer handling, cameras and visibility, sound, the overlay,
+// the development view). No module joins later.
 std::unique_ptr<World> createWorld(const AppOptions& options);
 // The same over content already read, for tools that make many worlds and read it once.
 std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content);

@@ -21,12 +21,4 @@ void HeadlessRunner::run(int frames) {
     for (int i = 0; i < frames; ++i) step();
 }
 
-bool HeadlessRunner::runUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        step();
-    }
-    return done();
-}
-
 }  // namespace platform

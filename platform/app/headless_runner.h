@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/input/input_script.h"
 
 namespace platform {
@@ -21,8 +19,6 @@ public:
 
     void step();
     void run(int frames);
-    // Steps until `done` returns true or `maxFrames` frames have run; returns whether it did.
-    bool runUntil(const std::function<bool()>& done, int maxFrames);
 
 private:
     World& world_;

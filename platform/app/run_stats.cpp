@@ -19,6 +19,7 @@ std::string RunStats::json() const {
                           {"fps", round2(fps)},
                           {"cpu_ms_median", round2(cpuMsMedian)},
                           {"cpu_ms_p99", round2(cpuMsP99)},
+                          {"cpu_ms_max", round2(cpuMsMax)},
                           {"first_frame_ms", round2(firstFrameMs)},
                           {"peak_rss_mb", round2(peakRssMb)}}
         .dump();

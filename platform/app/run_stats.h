@@ -13,6 +13,7 @@ struct RunStats {
     double cpuMsP99 = 0;
     double firstFrameMs = 0;  // from the start of main to the first frame on screen
     double peakRssMb = 0;
+    double cpuMsMax = 0;  // the slowest frame, as cpuMsMedian counts it (a scene load's, say)
     // Screenshots or their views that could not be written.
     std::vector<std::string> failedShots;
 

@@ -109,6 +109,7 @@ RunStats WebRunner::stats() const {
     for (const Sample& sample : samples_) cpuMs.push_back(sample.cpuMs);
     s.cpuMsMedian = percentile(cpuMs, 0.5);
     s.cpuMsP99 = percentile(cpuMs, 0.99);
+    s.cpuMsMax = percentile(cpuMs, 1);
     if (samples_.size() > 1) {
         const double spanMs = samples_.back().atMs - samples_.front().atMs;
         if (spanMs > 0) s.fps = static_cast<double>(samples_.size() - 1) * 1000 / spanMs;

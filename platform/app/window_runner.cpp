@@ -162,14 +162,18 @@ bool WindowRunner::saveShot(const std::string& path, int width, int height) {
     return true;
 }
 
+Clock::duration WindowRunner::framePeriod() const {
+    const int target = world_.time().targetFrameRate;
+    const double rate =
+        target > 0 ? std::min<double>(target, window_.refreshRate()) : window_.refreshRate();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
 RunStats WindowRunner::run() {
     RunStats stats;
     std::vector<double> cpuMs;
     Clock::time_point firstFrame, previous;
     bool running = true;
-    // Frames never come faster than the display shows them, even where vsync is not honoured.
-    const auto framePeriod = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / window_.refreshRate()));
     while (running) {
         const auto frameStart = Clock::now();
         const double elapsed = stats.frames == 0 ? 0 : secondsSince(firstFrame);
@@ -211,13 +215,16 @@ RunStats WindowRunner::run() {
             stats.firstFrameMs = secondsSince(started_) * 1000;
             if (onFirstFrame_) onFirstFrame_(world_);
         }
-        std::this_thread::sleep_until(frameStart + framePeriod);
+        std::this_thread::sleep_until(frameStart + framePeriod());
     }
     world_.quit();
+    settings().save();
+    storage::finishWrites();  // nothing queued is lost when the window closes
     const double wall = stats.frames > 1 ? secondsSince(firstFrame) : 0;
     stats.fps = wall > 0 ? static_cast<double>(stats.frames - 1) / wall : 0;
     stats.cpuMsMedian = percentile(cpuMs, 0.5);
     stats.cpuMsP99 = percentile(cpuMs, 0.99);
+    stats.cpuMsMax = percentile(cpuMs, 1);
     stats.peakRssMb = peakResidentMegabytes();
     return stats;
 }

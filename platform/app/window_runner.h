@@ -79,6 +79,9 @@ private:
     void feed(const ScriptStep& step);
     // False when the picture or its view could not be written.
     bool saveShot(const std::string& path, int width, int height);
+    // How long a frame lasts at the least: the display's period, even where vsync is not
+    // honoured, or longer where the game asks for fewer frames (`Time::targetFrameRate`).
+    std::chrono::steady_clock::duration framePeriod() const;
 
     World& world_;
     Window& window_;

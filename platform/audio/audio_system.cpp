@@ -19,8 +19,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::of(World& world) {
-    if (auto* system = world.module<AudioSystem>()) return *system;
-    return world.addModule(std::make_unique<AudioSystem>(world));
+    return world.moduleOf<AudioSystem>("AudioSystem");
 }
 
 void AudioSystem::present() {

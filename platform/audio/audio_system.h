@@ -19,8 +19,7 @@ class World;
 
 // The world's sound: once a frame, after the updates, it moves every playing source on by the
 // frame's real duration and hands the backend the listener's pose and each source's position,
-// volume and pitch. Sources and listeners add it to their world when it has none, opening the
-// default device (or, without one, the null output).
+// volume and pitch. The default output is the device (or, without one, the null output).
 class AudioSystem final : public WorldModule {
 public:
     explicit AudioSystem(World& world, AudioOutput output = AudioOutput::Device);
@@ -29,7 +28,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The world's system, added on first use.
+    // The world's system, one of the modules the world is made with.
     static AudioSystem& of(World& world);
 
     void present() override;

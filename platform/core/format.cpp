@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 
 namespace platform {
 
@@ -442,6 +443,10 @@ std::string toString(long long v) {
 }
 std::string toStringF2(float v) {
     return formatNumber(v, "F2", true);
+}
+
+std::string toStringF2(const Vec3& v) {
+    return "(" + toStringF2(v.x) + ", " + toStringF2(v.y) + ", " + toStringF2(v.z) + ")";
 }
 
 std::vector<std::string> split(std::string_view s, char sep) {

@@ -26,6 +26,8 @@
 
 namespace platform {
 
+struct Vec3;
+
 // bool formats as "True" / "False".
 using FormatArg = std::variant<int, long long, float, double, std::string, bool>;
 
@@ -71,6 +73,7 @@ std::string toString(double v);
 std::string toString(int v);
 std::string toString(long long v);
 std::string toStringF2(float v);
+std::string toStringF2(const Vec3& v);  // "(x, y, z)", each with two decimals
 
 // Empty parts are kept: split("a__b", '_') is {"a", "", "b"}, split("", '_') is {""}.
 std::vector<std::string> split(std::string_view s, char sep);

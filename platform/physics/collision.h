@@ -31,9 +31,6 @@ struct Collision {
     Vec3 relativeVelocity;
     // Total impulse that the step's contact solving applied to this side.
     Vec3 impulse;
-
-    int contactCount() const { return static_cast<int>(contacts.size()); }
-    const ContactPoint& getContact(int index) const { return contacts[index]; }
 };
 
 }  // namespace platform

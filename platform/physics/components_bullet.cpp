@@ -88,7 +88,10 @@ void Rigidbody::setCollisionDetection(CollisionDetection mode) {
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-    return entry_ ? toVec3(entry_->rigid->getCenterOfMassPosition()) : object().position();
+    // A resting body is not moved with its object; it has no shape, so its centre is the
+    // object's origin.
+    return entry_ && !entry_->resting ? toVec3(entry_->rigid->getCenterOfMassPosition())
+                                      : object().position();
 }
 
 bool Rigidbody::isSleeping() const {

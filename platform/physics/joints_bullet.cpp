@@ -86,6 +86,9 @@ void PhysicsBackend::buildJoint(JointEntry& j) {
             connected ? poseOf(connected->component->object()).inverse() * world : world;
         j.framesKnown = true;
     }
+    // Between bodies that only code moves, a joint can do nothing: it is made once one of
+    // them is simulated (the frames above still come from the poses it was first met in).
+    if (self->kinematic && (!connected || connected->kinematic)) return;
     const btTransform inSelf = self->comOffset.inverse() * j.frameInSelf;
     const btTransform inConnected =
         connected ? connected->comOffset.inverse() * j.frameInConnected : j.frameInConnected;

@@ -99,6 +99,9 @@ struct BodyEntry : SimObject {
     std::uint64_t poseVersion = 0;
     int depth = 0;
     bool kinematic = false;  // as the simulation holds it
+    // Kinematic with neither solids nor triggers: nothing can meet it, so it rests where it was
+    // built, asleep, however its object moves (see rests()).
+    bool resting = false;
     bool inWorld = false;
     bool dirty = true;
     bool wasActive = false;

@@ -240,8 +240,12 @@ void PhysicsBackend::rebuildBody(BodyEntry& b) {
     }
     b.rigid->setCollisionShape(shape);
     b.kinematic = b.component->isKinematic();
+    b.resting = b.kinematic && b.solids.empty() && b.triggers.empty();
     if (b.kinematic) {
-        b.rigid->forceActivationState(DISABLE_DEACTIVATION);
+        // A shapeless kinematic body (a ragdoll's bone while its animation drives it) touches
+        // nothing and holds no contact: it sleeps and is not moved until it gets a shape or
+        // goes dynamic, when it is built again where its object stands.
+        b.rigid->forceActivationState(b.resting ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         b.rigid->setLinearVelocity(btVector3(0, 0, 0));
         b.rigid->setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -329,6 +333,8 @@ void PhysicsBackend::resolveCollider(ColliderEntry& c) {
     if (c.trigger) {
         owner->triggers.push_back(&c);
         addOwnObject(c);
+        // A resting body must follow its object again to carry the trigger.
+        if (owner->resting) takeOut(*owner);
     } else {
         owner->solids.push_back(&c);
         takeOut(*owner);
@@ -428,7 +434,7 @@ void PhysicsBackend::followScene() {
         if (!b.inWorld) continue;
         const Object& object = b.component->object();
         checkLayer(b, object.layer(), *b.rigid);
-        if (object.poseVersion() != b.poseVersion) moveBody(b);
+        if (!b.resting && object.poseVersion() != b.poseVersion) moveBody(b);
     }
     for (auto& entry : colliders_) {
         ColliderEntry& c = *entry;

@@ -123,8 +123,7 @@ void DebugDraw::expire() {
 }
 
 DebugDraw& debugDraw(World& world) {
-    if (auto* existing = world.module<DebugDraw>()) return *existing;
-    return world.addModule(std::make_unique<DebugDraw>(world));
+    return world.moduleOf<DebugDraw>("DebugDraw");
 }
 
 DebugDraw& debugDraw() {

@@ -47,8 +47,7 @@ private:
     bool enabled_ = false;
 };
 
-// The world's development view, made on first use. Worlds should add it when they are set up,
-// as the frame loop must not gain modules while it runs them.
+// The world's development view, added with the world's other modules.
 DebugDraw& debugDraw(World& world);
 DebugDraw& debugDraw();  // of World::current()
 

@@ -42,7 +42,6 @@ public:
     bool hasVector(std::string_view name) const { return vectors_.contains(name); }
     void setFloat(std::string name, float value);
     float getFloat(std::string_view name) const;
-    bool hasFloat(std::string_view name) const { return floats_.contains(name); }
     const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 

@@ -89,13 +89,6 @@ void CommandBuffer::getTemporaryRT(int nameId, int width, int height, int depthB
     getTemporaryRT(nameId, RenderTextureDescriptor{width, height, depthBufferBits, filter, format});
 }
 
-void CommandBuffer::releaseTemporaryRT(int nameId) {
-    RenderCommand c;
-    c.kind = RenderCommand::Kind::ReleaseTemporaryRT;
-    c.nameId = nameId;
-    commands_.push_back(std::move(c));
-}
-
 void CommandBuffer::setGlobalFloat(std::string_view name, float value) {
     RenderCommand c;
     c.kind = RenderCommand::Kind::SetGlobalFloat;

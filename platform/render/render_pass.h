@@ -71,7 +71,7 @@ struct RenderTargetIdentifier {
 };
 
 struct RenderCommand {
-    enum class Kind { GetTemporaryRT, ReleaseTemporaryRT, SetGlobalFloat, SetGlobalTexture, Blit };
+    enum class Kind { GetTemporaryRT, SetGlobalFloat, SetGlobalTexture, Blit };
     Kind kind = Kind::Blit;
     int nameId = -1;                           // the texture or value it names
     RenderTextureDescriptor descriptor;        // GetTemporaryRT
@@ -89,10 +89,11 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // A texture named `nameId` for this frame's passes. The backend keeps it from frame to frame
+    // (resized to the latest request), so there is nothing to release.
     void getTemporaryRT(int nameId, const RenderTextureDescriptor& descriptor);
     void getTemporaryRT(int nameId, int width, int height, int depthBufferBits, FilterMode filter,
                         RenderTextureFormat format);
-    void releaseTemporaryRT(int nameId);
     void setGlobalFloat(std::string_view name, float value);
     void setGlobalTexture(std::string_view name, RenderTargetIdentifier texture);
     // A full-screen copy of `source` into `destination` through `material`'s shader, which

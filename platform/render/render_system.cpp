@@ -29,11 +29,18 @@ void sendVisibility(Object& object, bool visible) {
     }
 }
 
+// Whether a component of the object overrides a visibility call (enabled or not: one enabled
+// later must find the renderer's state true).
+bool heardBy(const Object& object) {
+    for (const auto& c : object.components())
+        if (c->hasHook(Hook::Visibility) && !c->destroyed()) return true;
+    return false;
+}
+
 }  // namespace
 
 RenderSystem& RenderSystem::of(World& world) {
-    if (auto* system = world.module<RenderSystem>()) return *system;
-    return world.addModule(std::make_unique<RenderSystem>(world));
+    return world.moduleOf<RenderSystem>("RenderSystem");
 }
 
 void RenderSystem::add(Camera& camera) {
@@ -94,6 +101,11 @@ std::vector<Renderer*> RenderSystem::renderers() const {
     return found;
 }
 
+void RenderSystem::forEachRenderer(const std::function<void(const Renderer&)>& f) const {
+    for (const auto& weak : renderers_)
+        if (auto r = weak.lock(); r && r->isActiveAndEnabled()) f(*r);
+}
+
 void RenderSystem::present() {
     const float dt = world_.time().unscaledDeltaTime;
     trackVirtualCameras(dt);
@@ -105,41 +117,55 @@ void RenderSystem::trackVirtualCameras(float deltaTime) {
     for (VirtualCamera* camera : virtualCameras_) camera->track(deltaTime);
 }
 
+struct RenderSystem::View {
+    Frustum frustum;
+    LayerMask mask;
+};
+
 void RenderSystem::updateVisibility() {
-    struct View {
-        Frustum frustum;
-        LayerMask mask;
-    };
     std::vector<View> views;
     views.reserve(cameras_.size());
     for (const Camera* camera : cameras_) views.push_back({camera->frustum(), camera->cullingMask});
 
-    // By index: a visibility call may create renderers, which join the end of the list.
+    // By index: a visibility call may create renderers, which join the end of the list. The
+    // renderers that may still be seen or still owe their invisible call are kept, in order.
+    const std::uint64_t joined = world_.componentsJoined();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         const auto renderer = renderers_[i].lock();
         // An object marked for destruction gets no more calls.
-        if (!renderer || renderer->destroyed() || renderer->object().destroyed()) continue;
-        bool seen = false;
-        if (renderer->isActiveAndEnabled()) {
-            const Bounds box = renderer->bounds();
-            const int layer = renderer->object().layer();
-            seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
-                return v.mask.contains(layer) && v.frustum.intersects(box);
-            });
-        }
-        if (seen == renderer->visible_) continue;
-        renderer->visible_ = seen;
-        sendVisibility(renderer->object(), seen);
+        const bool live = renderer && !renderer->destroyed() && !renderer->object().destroyed();
+        if (live) updateVisibility(*renderer, views, joined);
+        const bool keep = live && (renderer->isActiveAndEnabled() || renderer->visible_);
+        if (renderer && !keep) renderer->tracked_ = false;
+        if (!keep) continue;
+        if (kept != i) renderers_[kept] = std::move(renderers_[i]);
+        ++kept;
     }
+    renderers_.resize(kept);
+}
 
-    // Keep the renderers that may still be seen or still owe their invisible call.
-    std::erase_if(renderers_, [](const std::weak_ptr<Renderer>& weak) {
-        const auto r = weak.lock();
-        const bool keep = r && !r->destroyed() && !r->object().destroyed() &&
-                          (r->isActiveAndEnabled() || r->visible_);
-        if (r && !keep) r->tracked_ = false;
-        return !keep;
-    });
+void RenderSystem::updateVisibility(Renderer& renderer, const std::vector<View>& views,
+                                    std::uint64_t joined) {
+    // Undrawn frames need no visibility that no component hears.
+    if (!framesDrawn_ && !renderer.visible_) {
+        if (renderer.heardAt_ != joined) {
+            renderer.heardAt_ = joined;
+            renderer.heard_ = heardBy(renderer.object());
+        }
+        if (!renderer.heard_) return;
+    }
+    bool seen = false;
+    if (renderer.isActiveAndEnabled()) {
+        const Bounds box = renderer.bounds();
+        const int layer = renderer.object().layer();
+        seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
+            return v.mask.contains(layer) && v.frustum.intersects(box);
+        });
+    }
+    if (seen == renderer.visible_) return;
+    renderer.visible_ = seen;
+    sendVisibility(renderer.object(), seen);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 
 #include "platform/core/math.h"
@@ -13,7 +15,9 @@ namespace platform {
 // enabled on an active object and its bounds meet the frustum of an enabled camera whose culling
 // mask holds its object's layer. On a change the enabled components of its object get
 // onBecameVisible or onBecameInvisible, once. A new renderer starts out unseen: one in view at its
-// first check gets onBecameVisible, one out of view gets nothing until it has been seen.
+// first check gets onBecameVisible, one out of view gets nothing until it has been seen. While no
+// frame is drawn, a renderer whose object has no component overriding a visibility call is not
+// checked and counts as unseen.
 class Renderer : public Component {
 public:
     // Scene data: "enabled" (default true) and "material" (an asset name).
@@ -51,6 +55,10 @@ private:
     std::shared_ptr<Material> instance_;
     bool visible_ = false;
     bool tracked_ = false;  // in the render system's list
+    // Whether a component of its object hears visibility calls, as last found while the world
+    // had seen `heardAt_` components join (see World::componentsJoined).
+    bool heard_ = false;
+    std::uint64_t heardAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform

@@ -58,14 +58,14 @@ void VirtualCamera::frameLayersInView() {
     // Moving back by d adds d to every depth: the least d that puts each corner of each box
     // inside both the horizontal and the vertical edge of the view.
     float back = -std::numeric_limits<float>::infinity();
-    for (const Renderer* renderer : RenderSystem::of(world()).renderers()) {
-        if (!frameLayers.contains(renderer->object().layer())) continue;
-        const Bounds box = renderer->bounds();
+    RenderSystem::of(world()).forEachRenderer([&](const Renderer& renderer) {
+        if (!frameLayers.contains(renderer.object().layer())) return;
+        const Bounds box = renderer.bounds();
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 p = toCamera * (box.corner(corner) - position);
             back = std::max({back, std::abs(p.x) / tanX - p.z, std::abs(p.y) / tanY - p.z});
         }
-    }
+    });
     if (std::isfinite(back)) object().setPosition(position - object().forward() * back);
 }
 

@@ -52,8 +52,4 @@ void Component::stopRoutine(RoutineHandle handle) {
     world().scheduler().stop(handle);
 }
 
-void Component::stopAllRoutines() {
-    world().scheduler().stopAll(*this);
-}
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ namespace platform {
 struct Collision;
 class Collider;
 struct SceneInfo;
+
+// The calls that the world and its modules make on every live component each frame. A class
+// that keeps the empty default of one is not called for it.
+enum class Hook : unsigned char {
+    Update = 1,
+    FixedUpdate = 2,
+    Gui = 4,         // onGUI
+    Visibility = 8,  // onBecameVisible, onBecameInvisible
+};
 
 // Base of everything that lives on a scene object. The world calls the life hooks below in the
 // order the frame loop defines; a component only overrides the ones it needs.
@@ -55,6 +65,13 @@ public:
         return is<T>() ? const_cast<Component*>(this)->castTo<T>() : nullptr;
     }
 
+    // Whether its class overrides `hook`. Known for components made by makeComponent (scene data
+    // and addComponent); any other is taken to override them all.
+    bool hasHook(Hook hook) const { return hooks_ & static_cast<unsigned char>(hook); }
+    // The hooks class T overrides. A hook that T declares again, publicly or not, counts.
+    template <class T>
+    static constexpr unsigned char hooksOf();
+
     // Delayed calls: `name` identifies the operation so it can be cancelled. They run in scaled
     // game time, after the frame's routines, and die with the component.
     void invoke(std::string name, float delaySeconds, std::function<void()> call);
@@ -66,7 +83,6 @@ public:
     // or when the object is deactivated or destroyed.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
-    void stopAllRoutines();
 
     // Adds a listener owned by this component: once the component is destroyed the event skips
     // and drops it.
@@ -122,6 +138,9 @@ private:
 
     Object* object_ = nullptr;
     mutable std::size_t classId_ = 0;  // 0 until classId() gives one
+    unsigned char hooks_ = 0xff;
+    template <class T, class... Args>
+    friend std::shared_ptr<T> makeComponent(Args&&... args);
     std::size_t registryIndex_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -130,6 +149,33 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
+
+template <class T>
+constexpr unsigned char Component::hooksOf() {
+    using Plain = void (Component::*)();
+    unsigned char hooks = 0;
+    auto add = [&hooks](bool kept, Hook hook) {
+        if (!kept) hooks |= static_cast<unsigned char>(hook);
+    };
+    // Naming the member in T finds Component's own unless T (or a class between) declares it
+    // again; one declared again out of reach cannot be named here, which counts as declared.
+    add(requires { requires std::is_same_v<decltype(&T::update), Plain>; }, Hook::Update);
+    add(requires { requires std::is_same_v<decltype(&T::fixedUpdate), Plain>; },
+        Hook::FixedUpdate);
+    add(requires { requires std::is_same_v<decltype(&T::onGUI), Plain>; }, Hook::Gui);
+    add(requires { requires std::is_same_v<decltype(&T::onBecameVisible), Plain>; } &&
+            requires { requires std::is_same_v<decltype(&T::onBecameInvisible), Plain>; },
+        Hook::Visibility);
+    return hooks;
+}
+
+// A new component of class T that knows which hooks its class overrides.
+template <class T, class... Args>
+std::shared_ptr<T> makeComponent(Args&&... args) {
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    component->hooks_ = Component::hooksOf<T>();
+    return component;
+}
 
 // What is<T>() has learnt: per class id, 1 a T, 0 not, -1 not asked yet.
 template <class T>
@@ -145,6 +191,27 @@ bool Component::is() const {
     if (id >= known.size()) known.resize(id + 1, -1);
     if (known[id] < 0) known[id] = dynamic_cast<const T*>(this) ? 1 : 0;
     return known[id] == 1;
+}
+
+// One named message and the method that handles it.
+template <class C>
+struct MessageHandler {
+    std::string_view name;
+    void (C::*handle)();
+};
+
+// A receiveMessage() body as a table of the component's messages:
+//   return dispatchMessage(*this, name, {{"Throw", &Hero::Throw}, {"Land", &Hero::Land}});
+// Calls the method the table gives for `name`; returns whether there was one.
+template <class C>
+bool dispatchMessage(C& self, std::string_view name,
+                     std::initializer_list<MessageHandler<std::type_identity_t<C>>> table) {
+    for (const auto& entry : table) {
+        if (entry.name != name) continue;
+        (self.*entry.handle)();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

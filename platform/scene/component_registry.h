@@ -32,7 +32,7 @@ public:
     void add(std::string name) {
         ComponentType type;
         type.name = name;
-        type.create = [] { return std::make_shared<C>(); };
+        type.create = [] { return makeComponent<C>(); };
         type.prototype = type.create();
         if constexpr (requires(Fields<C> & f) { C::describe(f); }) {
             Fields<C> fields(type.fields);

@@ -88,6 +88,7 @@ std::optional<SceneDocument> Content::loadScene(int buildIndex) {
         log::error("no scene with build index " + std::to_string(buildIndex));
         return std::nullopt;
     }
+    const std::lock_guard lock(cacheMutex_);
     if (const auto kept = parsedScenes_.find(buildIndex); kept != parsedScenes_.end())
         return *kept->second;
     const std::string& file = buildList_[buildIndex];
@@ -119,6 +120,7 @@ std::shared_ptr<const Template> Content::findTemplate(std::string_view name) {
 }
 
 std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std::string& error) {
+    const std::lock_guard lock(cacheMutex_);
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     const std::string key(name);
     if (!isContentPath(key)) {
@@ -167,6 +169,7 @@ std::shared_ptr<const Template> Content::findTemplate(std::string_view name, std
 std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string_view name,
                                                const char* folder, const char* extension,
                                                const AssetLoader& load, std::string& error) {
+    const std::lock_guard lock(cacheMutex_);
     auto key = std::make_pair(type, std::string(name));
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     if (!isContentPath(key.second)) {
@@ -181,10 +184,6 @@ std::shared_ptr<const void> Content::findAsset(std::type_index type, std::string
     auto loaded = load(file, error);
     if (loaded) assets_.emplace(std::move(key), loaded);
     return loaded;
-}
-
-void Content::addTemplate(std::shared_ptr<const Template> t) {
-    templates_[t->name()] = std::move(t);
 }
 
 }  // namespace platform

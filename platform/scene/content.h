@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,10 +54,10 @@ public:
     const std::string& scenePath(int buildIndex) const { return buildList_.at(buildIndex); }
     std::string sceneName(int buildIndex) const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
-    void setBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
 
     // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
-    // and give nullopt.
+    // and give nullopt. Scenes, templates and assets may be read from a worker thread (a
+    // background load) while the main thread asks for them: one lock keeps their caches.
     std::optional<SceneDocument> loadScene(int buildIndex);
     // From now on each scene is read and checked once and its parsed data reused, for tools that
     // load the same scenes many times; off by default, so edited files are read again.
@@ -66,8 +67,6 @@ public:
     std::shared_ptr<const Template> findTemplate(std::string_view name);
     // Parses a template without logging: the error goes to `error`.
     std::shared_ptr<const Template> findTemplate(std::string_view name, std::string& error);
-    // Adds a template built in code (tests, tools).
-    void addTemplate(std::shared_ptr<const Template> t);
 
     // An asset by name (content/FOLDER/NAME.EXT), read once and shared. Null with `error` set
     // when it is missing or cannot be read.
@@ -88,6 +87,7 @@ public:
     // Adds an asset made in code (tests, generated assets).
     template <Asset T>
     void addAsset(std::string name, std::shared_ptr<const T> made) {
+        const std::lock_guard lock(cacheMutex_);
         assets_[std::make_pair(std::type_index(typeid(T)), std::move(name))] = std::move(made);
     }
 
@@ -102,9 +102,10 @@ private:
     bool keepScenes_ = false;
     std::map<int, std::shared_ptr<const SceneDocument>> parsedScenes_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
-    std::set<std::string, std::less<>> loading_;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>
-        assets_;  // templates being parsed, to catch cycles
+    std::set<std::string, std::less<>> loading_;  // templates being parsed, to catch cycles
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+    // Held for a whole parse: templates nest, and `loading_` belongs to one parse at a time.
+    std::recursive_mutex cacheMutex_;
 };
 
 }  // namespace platform

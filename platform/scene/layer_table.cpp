@@ -66,9 +66,4 @@ void LayerTable::setCollides(int a, int b, bool collide) {
     collides_[b][a] = collide;
 }
 
-std::uint32_t LayerTable::collisionMask(int layer) const {
-    if (layer < 0 || layer >= kCount) return 0;
-    return static_cast<std::uint32_t>(collides_[layer].to_ulong());
-}
-
 }  // namespace platform

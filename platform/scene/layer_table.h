@@ -26,7 +26,6 @@ public:
     int layerNamed(std::string_view name) const;  // -1 when no layer has that name
     bool collides(int a, int b) const;
     void setCollides(int a, int b, bool collide);
-    std::uint32_t collisionMask(int layer) const;  // the layers that `layer` collides with
 
 private:
     std::array<std::string, kCount> names_;

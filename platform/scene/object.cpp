@@ -86,16 +86,6 @@ int Object::siblingIndex() const {
     return -1;
 }
 
-void Object::setSiblingIndex(int index) {
-    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    const int current = siblingIndex();
-    if (current < 0) return;
-    auto self = siblings[current];
-    siblings.erase(siblings.begin() + current);
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, self);
-}
-
 Object* Object::find(std::string_view path) const {
     const Object* node = this;
     while (!path.empty() && node) {
@@ -230,10 +220,6 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
     auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
     return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
             safeDivide(unrotated.z, localScale_.z)};
-}
-
-Vec3 Object::transformDirection(Vec3 local) const {
-    return rotation() * local;
 }
 
 void Object::attach(std::shared_ptr<Component> component) {

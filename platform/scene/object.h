@@ -14,6 +14,8 @@ namespace platform {
 class Component;
 class Scene;
 class World;
+template <class T, class... Args>
+std::shared_ptr<T> makeComponent(Args&&... args);
 
 // Component::as<T>(), left to instantiation so that this header needs only a declaration.
 template <class T, class C>
@@ -55,7 +57,6 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Object* child(std::size_t index) const { return children_[index].get(); }
     int siblingIndex() const;
-    void setSiblingIndex(int index);
     // Finds a descendant by a path of names separated by '/'.
     Object* find(std::string_view path) const;
     // The path of names from the scene root, for messages.
@@ -84,7 +85,6 @@ public:
     void rotate(Vec3 axis, float degrees, bool inLocalAxes = true);
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
-    Vec3 transformDirection(Vec3 local) const;
     // Bumped whenever this object's world pose may have changed (its own or an ancestor's),
     // so bodies and renderers can tell cheaply whether to follow it.
     std::uint64_t poseVersion() const;
@@ -92,7 +92,7 @@ public:
     // Components.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = makeComponent<T>(std::forward<Args>(args)...);
         T& ref = *component;
         attach(std::move(component));
         return ref;

@@ -1,11 +1,18 @@
 #include "platform/scene/scene_manager.h"
 
+#include <chrono>
+
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/world.h"
 
 namespace platform {
+
+SceneManager::~SceneManager() {
+    if (background_ && background_->document_.valid()) background_->document_.wait();
+}
 
 int SceneManager::sceneCount() const {
     return world_.content().sceneCount();
@@ -55,6 +62,10 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
         return load;
     }
     discardBackground(buildIndex);
+    Content& content = world_.content();
+    load->document_ =
+        std::async(kThreadsAvailable ? std::launch::async : std::launch::deferred,
+                   [&content, buildIndex] { return content.loadScene(buildIndex); });
     background_ = load;
     return load;
 }
@@ -64,6 +75,7 @@ void SceneManager::discardBackground(int replacement) {
     auto load = std::move(background_);
     if (load->done_) return;
     load->done_ = load->discarded_ = true;
+    abandoned_.push_back(std::move(load->document_));
     log::info("background load of " + sceneName(load->buildIndex_) + " discarded: " +
               sceneName(replacement) + " is loaded in its place");
 }
@@ -73,23 +85,33 @@ bool SceneManager::loadSceneNow(int buildIndex) {
     auto document = world_.content().loadScene(buildIndex);
     if (!document) return false;
     discardBackground(buildIndex);
-    world_.replaceActiveScene(std::make_unique<Scene>(document->name, buildIndex));
-    {
-        SceneBuilder builder(world_, document->file);
-        for (const auto& root : document->roots) builder.build(root, nullptr);
-    }
-    world_.sceneLoaded();
-    world_.runPendingStarts();
+    activate(buildIndex, *document);
     return true;
 }
 
+void SceneManager::activate(int buildIndex, const SceneDocument& document) {
+    world_.replaceActiveScene(std::make_unique<Scene>(document.name, buildIndex));
+    {
+        SceneBuilder builder(world_, document.file);
+        for (const auto& root : document.roots) builder.build(root, nullptr);
+    }
+    world_.sceneLoaded();
+    world_.runPendingStarts();
+}
+
 void SceneManager::endOfFrame() {
+    std::erase_if(abandoned_, [](const auto& read) {
+        return read.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+    });
     if (background_ && !background_->done_) {
-        // The data is read at once; what the player waits for is the activation.
+        // What the player waits for is the activation; the read it needs is done long before,
+        // and the activation waits for it otherwise, so the game goes on as if read at once.
         background_->progress_ = 0.9f;
         if (background_->allowSceneActivation && !requested_) {
             auto load = std::move(background_);
-            load->failed_ = !loadSceneNow(load->buildIndex_);
+            const auto document = load->document_.get();
+            load->failed_ = !document;
+            if (document) activate(load->buildIndex_, *document);
             load->progress_ = 1;
             load->done_ = true;
             return;

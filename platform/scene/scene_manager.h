@@ -1,15 +1,21 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/scene/object_desc.h"
 
 namespace platform {
 
 class World;
 
-// A scene load started in the background. While activation is held its progress stops at 0.9;
+// A scene load started in the background: its file is read and checked on a worker thread (at
+// once where there are no threads), and only its objects are made on the main thread, at the
+// activation. While activation is held its progress stops at 0.9;
 // once allowed, the scene replaces the active one at the end of that frame. A held load that
 // another load replaces (a direct load, or a newer background load) is done at once, discarded,
 // so that whoever waits for it stops waiting.
@@ -28,12 +34,15 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool discarded_ = false;
+    std::future<std::optional<SceneDocument>> document_;
 };
 
 // The build list and scene changes of one world. Loads happen at the end of the frame.
 class SceneManager {
 public:
     explicit SceneManager(World& world) : world_(world) {}
+    // Waits for the scene files still being read: the reads use the world's content.
+    ~SceneManager();
 
     int sceneCount() const;
     std::string scenePath(int buildIndex) const;
@@ -57,10 +66,14 @@ public:
 private:
     // Ends the held background load, if any, because `replacement` is loaded in its place.
     void discardBackground(int replacement);
+    // Replaces the active scene with the document's objects, woken and started.
+    void activate(int buildIndex, const SceneDocument& document);
 
     World& world_;
     std::optional<int> requested_;
     std::shared_ptr<SceneLoad> background_;
+    // The reads of discarded loads, kept until they end.
+    std::vector<std::future<std::optional<SceneDocument>>> abandoned_;
 };
 
 }  // namespace platform

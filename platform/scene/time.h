@@ -15,7 +15,7 @@ struct Time {
     float maximumDeltaTime = 1.0f / 3.0f;  // longest frame the clock accepts
     int maxFixedStepsPerFrame = 8;
     int frameCount = 0;
-    int targetFrameRate = -1;  // -1: the platform's default
+    int targetFrameRate = -1;  // frames a second at most, in a window; -1: the display's rate
     bool inFixedStep = false;
     bool isMobile = false;
     bool isEditor = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
@@ -80,6 +82,7 @@ Object* World::instantiate(const Template& from, Object* parent) {
 }
 
 void World::registerComponent(Component& component) {
+    ++componentsJoined_;
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     if (!building_ && component.object().activeInHierarchy()) enable(component);
@@ -155,18 +158,23 @@ void World::runPendingStarts() {
 }
 
 template <class F>
-void World::forEachLive(F&& f) {
+void World::forEachLive(std::optional<Hook> hook, F&& f) {
     const std::size_t count = registry_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c && (!hook || c->hasHook(*hook)) && c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
-// By index: a module may add another (lazily, on first use) while the modules run.
+// Modules are added when the world is made, never while they run.
 template <class F>
 void World::forEachModule(F&& f) {
-    for (std::size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    for (const auto& module : modules_) f(*module);
+}
+
+void World::missingModule(const char* name) {
+    std::fprintf(stderr, "this world has no %s: add it when the world is made\n", name);
+    std::abort();
 }
 
 void World::runFixedSteps() {
@@ -186,7 +194,7 @@ void World::runFixedSteps() {
         time_.deltaTime = step;
         time_.inFixedStep = true;
         runPendingStarts();
-        forEachLive([](Component& c) { c.fixedUpdate(); });
+        forEachLive(Hook::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
         forEachModule([step](WorldModule& m) { m.simulate(step); });
         forEachModule([](WorldModule& m) { m.reportContacts(); });
         scheduler_.resumeFixedStep();
@@ -211,7 +219,7 @@ void World::frame(float realDeltaTime) {
     runFixedSteps();
 
     runPendingStarts();
-    forEachLive([](Component& c) { c.update(); });
+    forEachLive(Hook::Update, [](Component& c) { c.update(); });
     scheduler_.resumeNextFrame();
     scheduler_.runDueInvokes();
     runDelayedDestroys();
@@ -225,12 +233,12 @@ void World::frame(float realDeltaTime) {
     compactRegistry();
 }
 
-void World::forEachActiveComponent(const std::function<void(Component&)>& f) {
-    forEachLive(f);
+void World::forEachActiveComponent(Hook hook, const std::function<void(Component&)>& f) {
+    forEachLive(hook, f);
 }
 
 void World::quit() {
-    forEachLive([](Component& c) { c.onApplicationQuit(); });
+    forEachLive(std::nullopt, [](Component& c) { c.onApplicationQuit(); });
 }
 
 void World::sceneLoaded() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -57,16 +58,29 @@ public:
     void destroyImmediate(Object& object);
     void keepAcrossLoads(Object& object);
 
-    // Every component of type T on an active object, scene by scene in hierarchy order.
+    // Every component of type T on an active object (or on any, with `includeInactive`), scene
+    // by scene in hierarchy order.
     template <class T>
-    std::vector<T*> findComponents() {
+    std::vector<T*> findComponents(bool includeInactive = false) {
         std::vector<T*> found;
         for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
             for (auto& root : scene->roots())
-                for (T* c : root->getComponentsInChildren<T>())
+                for (T* c : root->getComponentsInChildren<T>(includeInactive))
                     if (!c->object().destroyed()) found.push_back(c);
         return found;
     }
+
+    // Every component of type T that joined the world and is not yet destroyed, active or not,
+    // in the order they joined. While componentsJoined() holds, no other T has joined since.
+    template <class T>
+    std::vector<T*> joinedComponents() const {
+        std::vector<T*> found;
+        for (Component* c : registry_)
+            if (c && !c->destroyed())
+                if (T* t = c->as<T>()) found.push_back(t);
+        return found;
+    }
+    std::uint64_t componentsJoined() const { return componentsJoined_; }
 
     Object* findWithTag(std::string_view tag);
     std::vector<Object*> findAllWithTag(std::string_view tag);
@@ -88,9 +102,18 @@ public:
         auto it = moduleIndex_.find(typeid(T));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The module that the world was made with: createWorld adds every one the frame drives, and
+    // a world built in code adds those its components need. One missing is a programming error,
+    // so it is reported by `name` and the program stops.
+    template <class T>
+    T& moduleOf(const char* name) const {
+        if (T* found = module<T>()) return *found;
+        missingModule(name);
+    }
 
-    // Calls `f` on every active, started component in creation order.
-    void forEachActiveComponent(const std::function<void(Component&)>& f);
+    // Calls `f` on every active, started component in creation order whose class overrides
+    // `hook`.
+    void forEachActiveComponent(Hook hook, const std::function<void(Component&)>& f);
 
     // Counts for tests and benchmarks.
     std::size_t liveComponentCount() const;
@@ -111,7 +134,6 @@ private:
     void enable(Component& component);
     void disable(Component& component);
     void runFixedSteps();
-    void updateComponents();
     void destroyMarked();
     void runDelayedDestroys();
     void destroyNow(Object& object);
@@ -120,8 +142,10 @@ private:
     void markForDestruction(Object& object);
     void retire(Component& component);
     void compactRegistry();
+    [[noreturn]] static void missingModule(const char* name);
+    // Every active, started component, of a class that overrides `hook` when one is given.
     template <class F>
-    void forEachLive(F&& f);
+    void forEachLive(std::optional<Hook> hook, F&& f);
     template <class F>
     void forEachModule(F&& f);
     friend class SceneBuilder;
@@ -146,6 +170,7 @@ private:
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
     std::uint64_t poseCounter_ = 0;
+    std::uint64_t componentsJoined_ = 0;
     double fixedAccumulator_ = 0;
     int building_ = 0;  // > 0 while a scene or template is being built: life calls wait
     bool firstFrame_ = true;

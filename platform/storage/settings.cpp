@@ -122,15 +122,29 @@ void Settings::deleteAll() {
 void Settings::markChanged() {
     dirty_ = true;
     writeFailed_ = false;
+    lastWrite_ = {};  // the next save holds this change and all before it
+}
+
+bool Settings::dirty() const {
+    lastWrite_.wait();
+    return dirty_ || lastWrite_.failed();
+}
+
+void Settings::takeWriteOutcome() {
+    if (!lastWrite_.done()) return;
+    if (lastWrite_.failed()) {
+        dirty_ = true;
+        writeFailed_ = true;
+    }
+    lastWrite_ = {};
 }
 
 void Settings::save() {
+    takeWriteOutcome();
     // After a failed write (a full disk, say) the next change retries, not every frame.
     if (!dirty_ || writeFailed_ || held_) return;
-    if (storage::writeFileAtomic(file_, serialise(values_)))
-        dirty_ = false;
-    else
-        writeFailed_ = true;
+    lastWrite_ = storage::writeFileAtomicSoon(file_, serialise(values_));
+    dirty_ = false;
 }
 
 Settings& settings() {

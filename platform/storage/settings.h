@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/storage.h"
+
 namespace platform {
 
 // A key-value store of 32-bit integers kept in one JSON file ({"QUARN_COINS": 1200, "skin": 2}).
@@ -25,10 +27,11 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // True when memory holds changes that the file does not.
-    bool dirty() const { return dirty_; }
+    // True when memory holds changes that the file does not (after waiting for the last save).
+    bool dirty() const;
 
-    // Writes the file atomically when dirty. On failure it stays dirty and the next change retries.
+    // Hands the file's new contents to the writer thread when dirty, so the frame never waits for
+    // the disk. A write that fails leaves the store dirty, and the next change retries.
     void save();
 
     const std::filesystem::path& file() const { return file_; }
@@ -39,9 +42,12 @@ private:
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;
     void markChanged();
+    // A failed write is known once it ends: the store is dirty again.
+    void takeWriteOutcome();
 
     bool dirty_ = false;
     bool writeFailed_ = false;
+    storage::PendingWrite lastWrite_;
     bool held_ = false;  // the file could not be read: never write over it
 };
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/pref_path.h"
+#include "platform/storage/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,7 @@ fs::path dataDir() {
 }
 
 void setDataDir(fs::path dir) {
+    finishWrites();  // what was queued for the old folder lands there first
     if (dir.empty()) {
         chosenDir().reset();
         return;
@@ -111,11 +114,13 @@ std::string dataDirString() {
 }
 
 bool fileExists(const fs::path& file) {
+    finishWrite(file);
     std::error_code error;
     return fs::is_regular_file(file, error);
 }
 
 PathState inspect(const fs::path& path) {
+    finishWrite(path);
     std::error_code error;
     const auto status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return {};
@@ -160,14 +165,19 @@ std::optional<std::string> readFile(const fs::path& file, std::string* why, std:
 }
 
 namespace {
-bool flushToDisk = true;
+std::atomic<bool> flushToDisk = true;  // read by the writer thread
 }  // namespace
 
 void setFlushToDisk(bool flush) {
     flushToDisk = flush;
 }
 
+bool flushesToDisk() {
+    return flushToDisk;
+}
+
 bool setAside(const fs::path& file, std::string& why) {
+    finishWrite(file);
     fs::path kept = file;
     kept += ".bad";
     std::error_code error;
@@ -193,6 +203,11 @@ void removeStaleTemporaries(const fs::path& dir) {
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    finishWrite(file);  // the writer thread uses the same temporary
+    return replaceFile(file, bytes);
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
 
@@ -210,6 +225,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
 }
 
 bool deleteFile(const fs::path& file) {
+    finishWrite(file);  // a queued write must not bring it back
     if (!fileExists(file)) return false;
     std::error_code error;
     if (!fs::remove(file, error)) return false;

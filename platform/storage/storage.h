@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +54,39 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
 // target. On failure the temporary is removed, the old file is untouched, a warning names the file
 // and the result is false.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+// A write handed to the writer thread: whether it is done and how it went.
+class PendingWrite {
+public:
+    enum class Outcome { Queued, Written, Failed };
+    PendingWrite() = default;
+    PendingWrite(std::filesystem::path file, std::shared_ptr<std::atomic<Outcome>> state)
+        : file_(std::move(file)), state_(std::move(state)) {}
+
+    // False while queued or being written; true for no write at all.
+    bool done() const;
+    // True once the write ended without replacing the file (the warning is in the log).
+    bool failed() const;
+    // Returns once this file's queued writes have landed.
+    void wait() const;
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<std::atomic<Outcome>> state_;
+};
+
+// writeFileAtomic on the writer thread, so the caller never waits for the disk. Writes land in
+// the order they were queued; a write still waiting takes the bytes of a later one to the same
+// file. Reading, inspecting, setting aside, deleting or writing that file at once first waits for
+// them, as does a change of data folder, and they are all written out before the program exits.
+// Without threads (the browser build), or without the flush to disk, the write is done at once.
+PendingWrite writeFileAtomicSoon(const std::filesystem::path& file, std::string bytes);
+
+// Returns once the queued writes to `file` have landed.
+void finishWrite(const std::filesystem::path& file);
+
+// Returns once every queued write has landed (before quitting, or before reading the folder).
+void finishWrites();
 
 // Whether atomic writes wait for the disk (on by default). Tools that play many games into
 // throwaway data folders turn it off: the swap stays atomic, it is only not made durable.

@@ -5,8 +5,7 @@
 namespace platform {
 
 Overlay& Overlay::of(World& world) {
-    if (auto* overlay = world.module<Overlay>()) return *overlay;
-    return world.addModule(std::make_unique<Overlay>(world));
+    return world.moduleOf<Overlay>("Overlay");
 }
 
 void Overlay::label(Rect rect, std::string text, int fontSize, Color color) {
@@ -15,7 +14,7 @@ void Overlay::label(Rect rect, std::string text, int fontSize, Color color) {
 
 void Overlay::present() {
     labels_.clear();
-    world_.forEachActiveComponent([](Component& c) { c.onGUI(); });
+    world_.forEachActiveComponent(Hook::Gui, [](Component& c) { c.onGUI(); });
 }
 
 }  // namespace platform

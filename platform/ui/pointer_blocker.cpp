@@ -1,8 +1,5 @@
 #include "platform/ui/pointer_blocker.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"
@@ -11,26 +8,10 @@ namespace platform {
 
 namespace {
 
-// The enabled blockers of a world; they join when enabled and leave when disabled.
-class PointerBlockers final : public WorldModule {
-public:
-    static PointerBlockers* find(World& world) { return world.module<PointerBlockers>(); }
-    static PointerBlockers& of(World& world) {
-        if (auto* found = find(world)) return *found;
-        return world.addModule(std::make_unique<PointerBlockers>());
-    }
-
-    std::vector<PointerBlocker*> list;
-};
-
 // Over a blocking rectangle, or over a UI element that catches the pointer.
 bool isOverUI(World& world, Vec2 pixel) {
-    const auto* blockers = PointerBlockers::find(world);
-    if (blockers && std::any_of(blockers->list.begin(), blockers->list.end(),
-                                [&](const PointerBlocker* b) { return b->blocks(pixel); }))
-        return true;
-    auto* ui = UiSystem::find(world);
-    return ui && ui->raycast(pixel) != nullptr;
+    UiSystem* ui = UiSystem::find(world);
+    return ui && (ui->blocked(pixel) || ui->raycast(pixel) != nullptr);
 }
 
 }  // namespace
@@ -46,11 +27,11 @@ bool PointerBlocker::blocks(Vec2 pixel) const {
 }
 
 void PointerBlocker::onEnable() {
-    PointerBlockers::of(world()).list.push_back(this);
+    UiSystem::of(world()).add(*this);
 }
 
 void PointerBlocker::onDisable() {
-    if (auto* blockers = PointerBlockers::find(world())) std::erase(blockers->list, this);
+    UiSystem::of(world()).remove(*this);
 }
 
 namespace ui {

@@ -1,5 +1,9 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/scene/component_registry.h"
+#include "platform/scene/content.h"
+#include "platform/scene/object_desc.h"
+
 namespace platform {
 
 namespace {
@@ -48,6 +52,20 @@ void RectTransform::layout(const Rect& parent, Vec2 parentPivot, float scale, Ve
     const Vec2 offset = pivotPoint_ - parentPivot;
     if (local.x != offset.x || local.y != offset.y)
         object().setLocalPosition({offset.x, offset.y, local.z});
+}
+
+Vec2 RectTransform::sizeDeltaOf(const Template& from) {
+    for (const ComponentDesc& c : from.root().components) {
+        if (!c.type || !c.type->prototype->is<RectTransform>()) continue;
+        for (const FieldDesc& f : c.fields) {
+            // Checked when the template was read; a value that is not two numbers is not used.
+            const Json& v = f.value;
+            if (f.name == "sizeDelta" && v.is_array() && v.size() == 2 && v[0].is_number() &&
+                v[1].is_number())
+                return {v[0].get<float>(), v[1].get<float>()};
+        }
+    }
+    return RectTransform{}.sizeDelta;
 }
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
     const Rect& screenRect() const { return screenRect_; }
     // The size in canvas units as the layout sees it now.
     Vec2 size() const { return {rect_.width, rect_.height}; }
+    // The sizeDelta that an instance of `from` starts with: its root rectangle's, else the
+    // default. For laying out copies of a template before they are made.
+    static Vec2 sizeDeltaOf(const Template& from);
 
     // Lays this rectangle out inside `parent` (canvas units) whose pivot lies at `parentPivot`;
     // `scale` is pixels per canvas unit and `canvasSize` the canvas in canvas units.

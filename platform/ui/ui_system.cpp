@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout.h"
+#include "platform/ui/pointer_blocker.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 
@@ -32,8 +33,7 @@ UiSystem* UiSystem::find(World& world) {
 }
 
 UiSystem& UiSystem::of(World& world) {
-    if (auto* found = find(world)) return *found;
-    return world.addModule(std::make_unique<UiSystem>(world));
+    return world.moduleOf<UiSystem>("UiSystem");
 }
 
 void UiSystem::add(Canvas& canvas) {
@@ -50,6 +50,19 @@ void UiSystem::add(ScrollRect& scroll) {
 
 void UiSystem::remove(ScrollRect& scroll) {
     std::erase(scrolls_, &scroll);
+}
+
+void UiSystem::add(PointerBlocker& blocker) {
+    blockers_.push_back(&blocker);
+}
+
+void UiSystem::remove(PointerBlocker& blocker) {
+    std::erase(blockers_, &blocker);
+}
+
+bool UiSystem::blocked(Vec2 pixel) const {
+    return std::any_of(blockers_.begin(), blockers_.end(),
+                       [&](const PointerBlocker* b) { return b->blocks(pixel); });
 }
 
 std::vector<Canvas*> UiSystem::activeCanvases() const {

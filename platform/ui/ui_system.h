@@ -15,6 +15,7 @@ namespace platform {
 class Button;
 class Canvas;
 class ParticleSystem;
+class PointerBlocker;
 class ScrollRect;
 class World;
 
@@ -51,6 +52,11 @@ public:
     void remove(Canvas& canvas);
     void add(ScrollRect& scroll);
     void remove(ScrollRect& scroll);
+    // The enabled pointer blockers: they join when enabled and leave when disabled.
+    void add(PointerBlocker& blocker);
+    void remove(PointerBlocker& blocker);
+    // Whether a blocker's rectangle holds `pixel`.
+    bool blocked(Vec2 pixel) const;
 
     // Lays every active canvas out for the current screen.
     void layout();
@@ -78,7 +84,6 @@ private:
     void move(int id, Vec2 pixel);
     void release(int id, Vec2 pixel, bool canceled);
     Pointer* pointer(int id);
-    float scaleOf(const Canvas& canvas) const;
     void visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size);
     void listDrawn(Object& object);
     UiDrawItem graphicItem(const Graphic& g, Vec2 screenPixels) const;
@@ -90,6 +95,7 @@ private:
     World& world_;
     std::vector<Canvas*> canvases_;  // enabled ones; they leave when disabled
     std::vector<ScrollRect*> scrolls_;  // the same for scroll views
+    std::vector<PointerBlocker*> blockers_;  // and for pointer blockers
     // What the last layout found to draw, in drawing order: a graphic or a particle system (one
     // of the two set). Valid until the next layout.
     struct Drawn {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -29,14 +31,9 @@ protected:
         zoom->_panoramaCamera = wideCamera;
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    void TearDown() override { resetGameState(); }
 
-    World world;
+    rebound_test::TestWorld world;
     Zoom* zoom = nullptr;
     VirtualCamera* closeCamera = nullptr;
     VirtualCamera* wideCamera = nullptr;
@@ -70,7 +67,7 @@ TEST_F(SlowMotion, APanoramaRaisesOnlyTheWideCamera) {
 
 TEST_F(SlowMotion, EndsWhenTheLevelIsCompletedOrTheZoomIsDestroyed) {
     Zoom::Activate(&enemy, false);
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
     EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.02f);
     EXPECT_EQ(closeCamera->priority, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameComponents.h"
+#include "game/GameState.h"
 #include "platform/app/app.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
@@ -35,6 +36,7 @@ inline std::unique_ptr<platform::World> shippedWorld(const std::filesystem::path
     options.dataDir = dataDir;
     options.registerComponents = registerGameComponents;
     options.soundDevice = false;
+    resetGameState();
     return platform::createWorld(options);
 }
 

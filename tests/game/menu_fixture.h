@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/GameComponents.h"
+#include "game/GameState.h"
 #include "game/progress/LevelManager.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/app.h"
@@ -23,7 +24,8 @@ namespace rebound_test {
 // is live before the menu opens, as the start-up scene leaves one in the game.
 class MenuWorld {
 public:
-    explicit MenuWorld(const std::string& name) : data_(name) {}
+    // The game's state starts afresh; a test may then build the catalogue before it opens.
+    explicit MenuWorld(const std::string& name) : data_(name) { resetGameState(); }
 
     // `count` catalogue entries, 8 an area: Classic_Level_1_1 .. _1_8, then Classic_Level_2_1 and
     // on; `finished` of them completed with `stars` each, the next one open and the rest locked.

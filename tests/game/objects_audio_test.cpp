@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/GameState.h"
 #include "game/objects/AudioManager.h"
 #include "game/objects/SceneMusic.h"
 #include "game/objects/SurfaceHit.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "progress_fixture.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -32,7 +34,7 @@ protected:
     void SetUp() override {
         world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
     }
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(Sound, OneShotSoundsLiveForTheirClipWhateverThePitch) {
@@ -148,7 +150,7 @@ protected:
         body.setVelocity(velocity);
     }
 
-    World world{rebound_test::shippedContent()};
+    rebound_test::TestWorld world{rebound_test::shippedContent()};
 };
 
 TEST_P(ShippedStrikes, EachStruckObjectPlaysItsSound) {
@@ -191,14 +193,10 @@ class Music : public Sound {
 protected:
     void SetUp() override {
         Sound::SetUp();
-        GameManager::levelCompletedEvent = std::make_shared<Event<>>();
-        GameManager::gameOverEvent = std::make_shared<Event<>>();
+        resetGameState();
         music = world.createObject("Audio").addComponent<AudioManager>().musicSource.get();
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-    }
+    void TearDown() override { resetGameState(); }
     // A scene's music object, started by a frame.
     SceneMusic& sceneMusic(std::shared_ptr<const AudioClip> loop) {
         auto& scene = world.createObject("Music").addComponent<SceneMusic>();
@@ -234,11 +232,11 @@ TEST_F(Music, ASceneLoopsItsMusicAndTheNextSceneGoesOnWithTheSameLoop) {
 
 TEST_F(Music, AWonLevelPlaysTheJingleOnceALostOneTheStingAndTheNextLevelItsLoop) {
     sceneMusic(area);
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_EQ(music->clip(), win);
     EXPECT_FALSE(music->loop());
     EXPECT_TRUE(music->isPlaying());
-    GameManager::gameOverEvent->raise();
+    GameManager::gameOverEvent.raise();
     EXPECT_EQ(music->clip(), lose);
     sceneMusic(area);
     EXPECT_EQ(music->clip(), area) << "after a jingle the loop starts over";
@@ -250,7 +248,7 @@ TEST_F(Music, WithoutAnAudioManagerNothingPlays) {
     world.frame(0.1f);
     ASSERT_FALSE(AudioManager::current);
     sceneMusic(area);
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_TRUE(world.findComponents<AudioSource>().empty());
 }
 

@@ -29,9 +29,7 @@ public:
 
 class Bombs : public LevelObjects {
 protected:
-    explicit Bombs(std::shared_ptr<Content> content = nullptr) : LevelObjects(std::move(content)) {
-        world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
-    }
+    explicit Bombs(std::shared_ptr<Content> content = nullptr) : LevelObjects(std::move(content)) {}
 
     // As the template builds one: the intact model carries the solid sphere and the blast radius,
     // the debris waits switched off.
@@ -167,6 +165,23 @@ TEST_F(Bombs, ABombInTheBlastGoesOffATenthOfASecondLater) {
     EXPECT_EQ(first.explosions, 1) << "its own intact model is gone, so the second finds nothing";
     EXPECT_EQ(second.explosions, 1);
     EXPECT_EQ(far.explosions, 0);
+}
+
+TEST_F(Bombs, ABombReachedByTwoBlastsExplodesOnce) {
+    CountingBomb& left = makeBomb("Left", {-2, 0, 0});
+    CountingBomb& middle = makeBomb("Middle", {0, 0, 0});
+    CountingBomb& right = makeBomb("Right", {2, 0, 0});
+    for (CountingBomb* bomb : {&left, &middle, &right}) bomb->_explosionClip = silentClip(5);
+    world.frame(0.02f);
+    left.Activate();
+    right.Activate();
+    play(0.5f);
+    EXPECT_TRUE(middle.exploded());
+    EXPECT_EQ(middle.explosions, 2) << "both blasts set it off";
+    // One sound for each bomb: the middle one's second setting-off finds it spent.
+    int heard = 0;
+    for (const auto& root : world.activeScene().roots()) heard += root->name() == "One Shot Audio";
+    EXPECT_EQ(heard, 3);
 }
 
 TEST_F(Bombs, TheBlastKillsAndThrowsTheEnemiesAndBreaksTheGlassInItsRadius) {

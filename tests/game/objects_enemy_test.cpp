@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/objects/Enemy.h"
+#include "game/play/CharacterAnimation.h"
 #include "game/play/PlayerController.h"
 #include "game_fixture.h"
 #include "objects_fixture.h"
@@ -113,6 +114,29 @@ TEST_F(Enemies, ALastDeathDuringSlowMotionAsksForNoSecondZoom) {
     EXPECT_TRUE(enemy._isDead);
     EXPECT_EQ(zoomedOn(), &elsewhere);
     EXPECT_EQ(closeCamera->priority, 0);
+}
+
+// A standing enemy of the shipped content, left alone: once its body has come to rest it
+// sleeps, and its idle animation moves neither it nor its bones' bodies.
+TEST(IdleEnemies, AStandingEnemySleepsAndItsObjectStaysPut) {
+    rebound_test::DataFolder data{"idle-enemy"};
+    auto world = rebound_test::shippedWorld(data.path());
+    ASSERT_TRUE(world->scenes().loadSceneNow(0));
+    ASSERT_TRUE(world->scenes().loadSceneNow(world->content().buildIndexOf("Classic_Level_1_1")));
+    rebound_test::runFor(*world, 3);
+    const auto enemies = world->findComponents<Enemy>();
+    ASSERT_FALSE(enemies.empty());
+    for (Enemy* enemy : enemies) {
+        if (enemy->_movableEnemy) continue;
+        const std::uint64_t pose = enemy->object().poseVersion();
+        rebound_test::runFor(*world, 0.5f);
+        EXPECT_TRUE(enemy->_rigidBody->isSleeping()) << enemy->object().path();
+        EXPECT_EQ(enemy->object().poseVersion(), pose) << enemy->object().path();
+        for (const auto& bone : enemy->_animation->_ragdollRigidbodies)
+            if (bone) {
+                EXPECT_TRUE(bone->isSleeping()) << bone->object().path();
+            }
+    }
 }
 
 // --- knocked out in the shipped levels

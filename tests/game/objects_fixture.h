@@ -8,15 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/objects/Enemy.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 namespace rebound_test {
 
@@ -62,14 +64,14 @@ inline std::shared_ptr<const platform::AudioClip> silentClip(float seconds) {
     return std::make_shared<const platform::AudioClip>("silence", 1, 1000, std::move(samples));
 }
 
-// A level's worth of machinery built in code: physics, the game manager and a zoom with its two
+// A level's worth of machinery built in code: physics, silent sound, the game manager and a zoom with its two
 // cameras, so that deaths, blasts and predictions can be watched.
 class LevelObjects : public testing::Test {
 protected:
     // Over `content` when the objects come from its templates.
     explicit LevelObjects(std::shared_ptr<platform::Content> content = nullptr)
         : world(std::move(content)) {
-        Zoom::isSlowMoActivated = false;
+        resetGameState();
         manager = &world.createObject("Game").addComponent<GameManager>();
         platform::Object& zoomObject = world.createObject("Zoom");
         closeCamera = &world.createObject("Target Camera", &zoomObject)
@@ -81,14 +83,7 @@ protected:
         zoom->_targetCamera = closeCamera;
         zoom->_panoramaCamera = wideCamera;
     }
-    ~LevelObjects() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        GameManager::levelLeave.reset();
-        GameManager::levelRestart.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    ~LevelObjects() override { resetGameState(); }
 
     // An enemy as the template builds one: a capsule and a body on its own object, a zoom point,
     // and a ragdoll of `bones` kinematic bone bodies whose colliders wait switched off.
@@ -162,9 +157,11 @@ protected:
         return nullptr;
     }
 
-    platform::World world;
+    rebound_test::TestWorld world;
     platform::PhysicsWorld& physics =
         world.addModule(std::make_unique<platform::PhysicsWorld>(world));
+    platform::AudioSystem& sound =
+        world.addModule(std::make_unique<platform::AudioSystem>(world, platform::AudioOutput::None));
     GameManager* manager = nullptr;
     Zoom* zoom = nullptr;
     platform::VirtualCamera* closeCamera = nullptr;

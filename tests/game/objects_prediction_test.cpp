@@ -218,7 +218,7 @@ TEST_P(MissedZoom, EndsSlowMotionWhileEnemiesStandAndLosesASpentLevel) {
     const MissCase& c = GetParam();
     int gameOvers = 0;
     auto token = std::make_shared<int>();
-    GameManager::gameOverEvent->add([&gameOvers] { ++gameOvers; }, token);
+    GameManager::gameOverEvent.add([&gameOvers] { ++gameOvers; }, token);
     Shield& zoomer = makeShield(0.25f, 0.25f);
     zoomer._lastThrow = c.zoomerIsLastThrow;
     makeEnemy("Last", {0, 0, 1}).object().getComponent<CapsuleCollider>()->setCenter({});

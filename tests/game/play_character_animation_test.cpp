@@ -8,6 +8,7 @@
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
 #include "progress_fixture.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -33,7 +34,7 @@ protected:
         registerAnimComponents(c->components());
         return c;
     }();
-    World world{content};
+    rebound_test::TestWorld world{content};
     Object& root = world.createObject("Hero");
     Animator* animator = nullptr;
     CharacterAnimation* animation = nullptr;

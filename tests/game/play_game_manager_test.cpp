@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/GameState.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game_fixture.h"
@@ -11,16 +12,18 @@ namespace {
 class LevelPlay : public testing::Test {
 protected:
     void SetUp() override {
+        resetGameState();
         ASSERT_TRUE(world.scenes().loadSceneNow(0));
         ASSERT_TRUE(world.scenes().loadSceneNow(2));
-        listenTo(*GameManager::levelCompletedEvent, completed);
-        listenTo(*GameManager::gameOverEvent, gameOvers);
-        listenTo(*GameManager::levelLeave, leaves);
+        listenTo(GameManager::levelCompletedEvent, completed);
+        listenTo(GameManager::gameOverEvent, gameOvers);
+        listenTo(GameManager::levelLeave, leaves);
         world.frame(0);
     }
     void listenTo(Event<>& event, int& counter) {
         event.add([&counter] { ++counter; }, keepAlive);
     }
+    void TearDown() override { resetGameState(); }
     GameManager& manager() { return *GameManager::current; }
 
     World world{rebound_test::gameContent("play")};

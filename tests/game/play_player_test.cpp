@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/GameState.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/pointer_blocker.h"
 #include "game_fixture.h"
 #include "../scratch_dir.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -53,11 +55,7 @@ protected:
         ScoreHandler::curNumberOfThrows = 4;
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-    }
+    void TearDown() override { resetGameState(); }
 
     std::shared_ptr<const Template> shieldTemplate() {
         world.content().components().add<Shield>("Shield");
@@ -82,7 +80,7 @@ protected:
         return camera->screenPointToRay({p.x, p.y});
     }
 
-    World world;
+    rebound_test::TestWorld world;
     PlayerController* controller = nullptr;
 };
 

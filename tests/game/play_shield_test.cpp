@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -44,20 +46,14 @@ Shield& makeShield(World& world, Vec3 at) {
 class ShieldFixture : public testing::Test {
 protected:
     void SetUp() override {
-        world.createObject("Game").addComponent<GameManager>();  // makes the game's events
-        GameManager::gameOverEvent->add([this] { ++gameOvers; }, token);
+        resetGameState();
+        world.createObject("Game").addComponent<GameManager>();
+        GameManager::gameOverEvent.add([this] { ++gameOvers; }, token);
         PlayerController::throwEvent = std::make_shared<PlayerController::ThrowEvent>();
-        Zoom::isSlowMoActivated = false;
         wall.setLayer(kObstacle);
         world.frame(0);
     }
-    void TearDown() override {
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        PlayerController::throwEvent.reset();
-        Zoom::isSlowMoActivated = false;
-    }
+    void TearDown() override { resetGameState(); }
 
     Shield& makeShield(Vec3 at = {}) { return ::makeShield(world, at); }
 
@@ -69,7 +65,7 @@ protected:
         return c;
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& wall = world.createObject("Wall");
     std::shared_ptr<int> token = std::make_shared<int>();
     int gameOvers = 0;
@@ -262,7 +258,7 @@ TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {
     Shield& second = makeShield();
     first._curLifeTime = second._curLifeTime = 100;
     log::Capture capture;
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     EXPECT_TRUE(held.object().destroyed() && first.object().destroyed() &&
                 second.object().destroyed());
     const auto lines = capture.lines();
@@ -272,7 +268,7 @@ TEST_F(ShieldFixture, LevelCompletionRemovesEveryShield) {
 // Pressed into a corner between two walls, the shield bounces off the wall whose origin is
 // nearest, and the next time it sticks off the other one.
 TEST(ShieldUnstick, BouncesOffTheNearestObstacleThenSkipsIt) {
-    World world;
+    rebound_test::TestWorld world;
     world.addModule(std::make_unique<PhysicsWorld>(world));
     auto wallAt = [&](const char* name, Vec3 at, Vec3 size) -> Object& {
         Object& w = world.createObject(name);
@@ -448,7 +444,7 @@ constexpr Pace kZoomed{0.3f, 0.006f};
 std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float heading,
                           float seconds = 1.5f, Pace pace = kPlay) {
     Zoom::isSlowMoActivated = false;
-    World world;
+    rebound_test::TestWorld world;
     world.time().timeScale = pace.timeScale;
     world.time().fixedDeltaTime = pace.fixedStep;
     world.time().maxFixedStepsPerFrame = 100;

@@ -42,7 +42,7 @@ TEST_F(Catalogue, AFreshStartUnlocksOnlyTheFirstLevelAndOpensIt) {
     world->frame(1.0f / 60);  // the level to resume loads at the end of the first frame
     EXPECT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");
     EXPECT_EQ(LevelManager::levelCount, 1);  // its start was counted and saved
-    EXPECT_TRUE(std::filesystem::exists(data.saveFile()));
+    EXPECT_TRUE(storage::fileExists(data.saveFile()));
 }
 
 struct NextCase {
@@ -189,7 +189,7 @@ TEST_F(Catalogue, AWinLoadsTheNextLevelInTheBackgroundUntilThePlayerGoesOn) {
     start();
     world->frame(1.0f / 60);
     ScoreHandler::curNumberOfThrows = 2;
-    GameManager::levelCompletedEvent->raise();
+    GameManager::levelCompletedEvent.raise();
     for (int i = 0; i < 10; ++i) world->frame(1.0f / 60);
     EXPECT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");  // held
     EXPECT_EQ(LevelManager::nextLevel->levelName, "Classic_Level_1_2");
@@ -215,7 +215,7 @@ TEST_P(NextAfterADetour, ShowsTheFollowingLevel) {
     world->frame(1.0f / 60);
     const auto win = [&] {
         ScoreHandler::curNumberOfThrows = 2;
-        GameManager::levelCompletedEvent->raise();
+        GameManager::levelCompletedEvent.raise();
         rebound_test::runFor(*world, 0.2f);
     };
     win();

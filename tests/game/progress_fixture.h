@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "game/GameState.h"
 #include "game/play/GameManager.h"
 #include "game/progress/LevelManager.h"
 #include "game/shop/CoinManager.h"
@@ -28,14 +29,7 @@ public:
         platform::resetSettings();
         platform::storage::setDataDir({});
         std::filesystem::remove_all(path_);
-        GameManager::levelCompletedEvent.reset();
-        GameManager::gameOverEvent.reset();
-        GameManager::levelStart.reset();
-        GameManager::levelLeave.reset();
-        GameManager::levelRestart.reset();
-        LevelManager::_levels.clear();
-        LevelManager::currentLevel.reset();
-        LevelManager::nextLevel.reset();
+        resetGameState();
     }
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path saveFile() const { return path_ / "save.data"; }

@@ -13,6 +13,7 @@
 #include "menu_fixture.h"
 #include "platform/core/json_reader.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -270,7 +271,7 @@ protected:
         r.gridOn = grid.enabled();
         return r;
     }
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(LastLine, AShortLastLineMovesToTheMiddleColumns) {

@@ -12,13 +12,16 @@
 #include "game/progress/SaveSystem.h"
 #include "platform/core/log.h"
 #include "platform/storage/nrbf.h"
+#include "platform/storage/storage.h"
 #include "progress_fixture.h"
 
 using namespace platform;
 
 namespace {
 
+// What is on disk once the game's queued writes have landed.
 std::string readAll(const std::filesystem::path& file) {
+    storage::finishWrites();
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -117,6 +117,29 @@ TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
     }
 }
 
+// What a throw changed, which the solver tells first throws apart by: the bombs spent and the
+// panes broken count although their parts are switched off.
+TEST(SimPlay, TheReportCountsWhatTheThrowChanged) {
+    struct Case {
+        const char* level;
+        int angle;
+        int bombsGone, glassBroken;
+        std::size_t enemiesDown;
+    };
+    for (const Case c : {Case{"Classic_Level_1_6", 0, 3, 0, 1}, Case{"Classic_Level_1_7", 0, 0, 1, 1},
+                         Case{"Classic_Level_1_7", 90, 0, 0, 0}}) {
+        const auto run = runSim("--content " + fixture("samples") + " play " + c.level +
+                                " --throw " + std::to_string(c.angle) + " --json");
+        ASSERT_EQ(run.exitCode, 0) << run;
+        const auto changes = run.json()["changes"];
+        const std::string at = std::string(c.level) + " at " + std::to_string(c.angle);
+        EXPECT_EQ(changes["bombs_gone"], c.bombsGone) << at;
+        EXPECT_EQ(changes["glass_broken"], c.glassBroken) << at;
+        EXPECT_EQ(changes["enemies_down"].size(), c.enemiesDown) << at;
+        EXPECT_EQ(changes["walls_moved"], 0) << at;
+    }
+}
+
 TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwoAndSayWhy) {
     struct Case {
         std::string arguments;

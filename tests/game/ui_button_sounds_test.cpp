@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameState.h"
 #include "game/objects/ButtonSounds.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/screen.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -21,6 +23,7 @@ std::shared_ptr<const AudioClip> silence(const char* name) {
 class ButtonSoundsTest : public testing::Test {
 protected:
     ButtonSoundsTest() {
+        resetGameState();
         screen().resize(1080, 1920);
         world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::Null));
         Object& canvas = world.createObject("Canvas");
@@ -53,7 +56,7 @@ protected:
     }
     const AudioSource& source() { return *sounds->getComponent<AudioSource>(); }
 
-    World world;
+    rebound_test::TestWorld world;
     Button* open = nullptr;
     Button* locked = nullptr;
     ButtonSounds* sounds = nullptr;

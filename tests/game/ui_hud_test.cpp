@@ -60,7 +60,7 @@ protected:
     void win(int throwsLeft, int previous) {
         LevelManager::currentLevel->result = previous;
         ScoreHandler::curNumberOfThrows = throwsLeft;
-        GameManager::levelCompletedEvent->raise();
+        GameManager::levelCompletedEvent.raise();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world().frame(1.0f / 60);
@@ -170,7 +170,7 @@ TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
     for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()})
         EXPECT_EQ(panel->alpha, 0);
 
-    GameManager::gameOverEvent->raise();
+    GameManager::gameOverEvent.raise();
     win(1, 0);
     EXPECT_EQ(hud()._levelFailedCanvas->alpha, 1);
     EXPECT_TRUE(hud()._levelFailedCanvas->interactable);

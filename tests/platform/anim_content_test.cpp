@@ -9,6 +9,7 @@
 #include "platform/anim/anim.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 using testing::ElementsAre;
@@ -48,7 +49,7 @@ protected:
     }
     static int id(const char* name) { return Animator::stringToHash(name); }
 
-    World world{std::make_shared<Content>(REBOUND_CONTENT_DIR)};
+    rebound_test::TestWorld world{std::make_shared<Content>(REBOUND_CONTENT_DIR)};
     Object* body = nullptr;
     Object* model = nullptr;
     Animator* animator = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_parser.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ protected:
         return animator;
     }
 
-    World world{std::make_shared<Content>(REBOUND_TEST_FIXTURES "/anim")};
+    rebound_test::TestWorld world{std::make_shared<Content>(REBOUND_TEST_FIXTURES "/anim")};
     Object* model = nullptr;
     Object* tip = nullptr;
 };
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnimSceneData, NamesControllersByFileAndReportsABrokenOne) {
     auto content = std::make_shared<Content>(REBOUND_TEST_FIXTURES "/anim");
     registerAnimComponents(content->components());
-    World world(content);
+    rebound_test::TestWorld world(content);
     auto parse = [&](const char* json) {
         return SceneParser(world.content(), "x.json", false).parseScene(Json::parse(json));
     };

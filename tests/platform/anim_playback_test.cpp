@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 using testing::ElementsAre;
@@ -68,7 +69,7 @@ protected:
         return heard;
     }
 
-    World world{std::make_shared<Content>(REBOUND_TEST_FIXTURES "/anim")};
+    rebound_test::TestWorld world{std::make_shared<Content>(REBOUND_TEST_FIXTURES "/anim")};
     Object* body = nullptr;
     Object* model = nullptr;
     std::vector<std::string> heard;

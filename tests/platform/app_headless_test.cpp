@@ -49,7 +49,7 @@ std::vector<std::string> runFixture(std::uint64_t seed) {
     settings().setInt("runs", settings().getInt("runs") + 1);
     runner.run(60);
     EXPECT_EQ(world->time().frameCount, 60);
-    EXPECT_TRUE(std::filesystem::exists(data / "settings.json"));  // saved at the frame's end
+    EXPECT_TRUE(storage::fileExists(data / "settings.json"));  // saved at the frame's end
     std::vector<std::string> chatter;
     for (const auto& line : capture.lines())
         if (line.starts_with("chatter") || line.starts_with("press")) chatter.push_back(line);

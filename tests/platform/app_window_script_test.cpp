@@ -70,9 +70,10 @@ TEST(AppWindowScript, BadLinesNameTheLineAndTheFault) {
 }
 
 TEST(AppWindowScript, StatsAreOneJsonLine) {
-    RunStats stats{120, 59.94, 1.234, 2.5, 280.0, 96.5, {}};
+    RunStats stats{120, 59.94, 1.234, 2.5, 280.0, 96.5, 7.126, {}};
     EXPECT_EQ(stats.json(),
-              R"({"cpu_ms_median":1.23,"cpu_ms_p99":2.5,"first_frame_ms":280.0,"fps":59.94,)"
+              R"({"cpu_ms_max":7.13,"cpu_ms_median":1.23,"cpu_ms_p99":2.5,)"
+              R"("first_frame_ms":280.0,"fps":59.94,)"
               R"("frames":120,"peak_rss_mb":96.5})");
 }
 

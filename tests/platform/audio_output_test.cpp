@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ protected:
         return s;
     }
 
-    World world;
+    rebound_test::TestWorld world;
     AudioSystem* system = nullptr;
 };
 
@@ -137,7 +138,7 @@ TEST_F(AudioOutputNull, PlacedSoundsArePannedFromTheListenersPose) {
 TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputWithOneLine) {
     log::Capture capture;
     testing::internal::CaptureStderr();
-    World world;
+    rebound_test::TestWorld world;
     auto& system = world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::Device));
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(system.output(), AudioOutput::None);  // a device, or the null output without one
@@ -156,7 +157,7 @@ TEST(AudioOutput, TheDefaultDeviceFallsBackToTheNullOutputWithOneLine) {
 }
 
 TEST(AudioOutput, WithNoOutputAtAllSourcesStillKeepTime) {
-    World world;
+    rebound_test::TestWorld world;
     auto& system = world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::None));
     EXPECT_EQ(system.output(), AudioOutput::None);
     auto& s = world.createObject("Speaker").addComponent<AudioSource>();
@@ -169,14 +170,15 @@ TEST(AudioOutput, WithNoOutputAtAllSourcesStillKeepTime) {
     EXPECT_FALSE(system.backend().render(stereo));
 }
 
-TEST(AudioOutput, ComponentsAddTheSystemToTheirWorldOnFirstUse) {
-    World world;
-    ASSERT_EQ(world.module<AudioSystem>(), nullptr);
-    world.createObject("Main Camera").addComponent<AudioListener>();
-    AudioSystem* system = world.module<AudioSystem>();
-    ASSERT_NE(system, nullptr);
-    world.createObject("Speaker").addComponent<AudioSource>();
-    EXPECT_EQ(world.module<AudioSystem>(), system);
+// The system is one of the modules a world is made with; a sound in a world without one is a
+// programming error that names the missing module.
+TEST(AudioOutputDeathTest, ASourceInAWorldWithoutSoundStopsNamingTheModule) {
+    EXPECT_DEATH(
+        {
+            rebound_test::TestWorld world;
+            world.createObject("Speaker").addComponent<AudioSource>();
+        },
+        "no AudioSystem");
 }
 
 }  // namespace

@@ -105,6 +105,28 @@ TEST_F(PhysicsBodies, KinematicBodyFollowsItsObjectThenFallsOnceReleased) {
     EXPECT_GT(bone.object().position().x, 1.5f);
 }
 
+// A ragdoll's bone while its animation drives it: no collider, nothing to meet.
+TEST_F(PhysicsBodies, AShapelessKinematicBodySleepsUnmovedThenStartsWhereItsObjectIs) {
+    Object& o = world.createObject("Bone");
+    o.setPosition({0, 5, 0});
+    Rigidbody& bone = o.addComponent<Rigidbody>();
+    bone.setIsKinematic(true);
+    auto& collider = o.addComponent<SphereCollider>();
+    collider.setEnabled(false);
+    for (int i = 1; i <= 10; ++i) {
+        o.setPosition({0.1f * i, 5, 0});
+        steps(1);
+        ASSERT_TRUE(bone.isSleeping());
+        ASSERT_EQ(bone.worldCenterOfMass(), o.position());
+    }
+    collider.setEnabled(true);
+    bone.setIsKinematic(false);
+    steps(1);
+    EXPECT_FALSE(bone.isSleeping());
+    EXPECT_EQ(o.position().x, 1.0f);
+    EXPECT_LT(o.position().y, 5);
+}
+
 TEST_F(PhysicsBodies, KinematicBodyPushesDynamicOnes) {
     physics.setGravity(Vec3::zero());
     Rigidbody& pusher = ball({0, 0, 0});

@@ -5,12 +5,13 @@
 #include "platform/physics/physics.h"
 #include "platform/render/debug_draw.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 namespace platform {
 namespace {
 
 TEST(PhysicsDebugDraw, RaysLastTheirDurationInGameTimeWhetherOrNotTheViewIsOn) {
-    World world;
+    rebound_test::TestWorld world;
     world.time().timeScale = 0.5f;
     DebugDraw& debug = debugDraw(world);
     EXPECT_EQ(&debugDraw(), &debug);
@@ -32,7 +33,7 @@ TEST(PhysicsDebugDraw, RaysLastTheirDurationInGameTimeWhetherOrNotTheViewIsOn) {
 }
 
 TEST(PhysicsDebugDraw, OutlinesCoverEveryColliderWhereItIs) {
-    World world;
+    rebound_test::TestWorld world;
     world.addModule(std::make_unique<PhysicsWorld>(world));
     Object& box = world.createObject("Box");
     box.setPosition({10, 0, 0});

@@ -101,5 +101,26 @@ TEST_F(PhysicsJoints, AJointWaitsForItsConnectedBody) {
     EXPECT_NEAR(other.position().y, 0, 0.05f) << "held up once both bodies exist";
 }
 
+// A ragdoll's bones while animated: the joint does nothing, but once a bone is let go it holds
+// the bones as they stood when it was first met, not as the animation left them.
+TEST_F(PhysicsJoints, AJointBetweenKinematicBodiesHoldsFromItsFirstPosesOnceOneIsLetGo) {
+    Rigidbody& upper = bar();
+    upper.setIsKinematic(true);
+    Rigidbody& lower = bar();
+    lower.object().setPosition({2, 0, 0});
+    lower.setIsKinematic(true);
+    auto& joint = lower.object().addComponent<HingeJoint>();
+    joint.setConnectedBody(&upper);
+    joint.setAxis(Vec3::forward());
+    world.frame(0.02f);
+    for (int i = 1; i <= 10; ++i) {
+        lower.object().setPosition({2, 0.05f * i, 0});
+        world.frame(0.02f);
+    }
+    lower.setIsKinematic(false);
+    for (int i = 0; i < 50; ++i) world.frame(0.02f);
+    EXPECT_NEAR(distance(lower.object().position(), {2, 0, 0}), 0, 0.05f);
+}
+
 }  // namespace
 }  // namespace platform

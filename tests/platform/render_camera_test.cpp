@@ -5,16 +5,14 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../expect_near.h"
+#include "../test_world.h"
 
 using namespace platform;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using rebound_test::expectNear;
 
 // A camera somewhere off the origin, turned and tilted, so that no axis lines up by chance.
 class RenderCamera : public testing::Test {
@@ -32,7 +30,7 @@ protected:
         return cameraObject.rotation().inverse() * worldDirection;
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& cameraObject = world.createObject("Cam");
     Camera& camera = cameraObject.addComponent<Camera>();
 };
@@ -112,7 +110,7 @@ TEST_F(RenderCamera, FrustumHoldsWhatTheCameraSees) {
 
 TEST(RenderFrustum, BoxesMeetTheFrustumWhenAnyPartIsInside) {
     screen().resize(540, 960);
-    World world;
+    rebound_test::TestWorld world;
     Camera& camera = world.createObject("Cam").addComponent<Camera>();  // at the origin, along +z
     const Frustum f = camera.frustum();
     struct Case {
@@ -137,7 +135,7 @@ TEST(RenderFrustum, BoxesMeetTheFrustumWhenAnyPartIsInside) {
 }
 
 TEST(RenderMainCamera, IsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
-    World world;
+    rebound_test::TestWorld world;
     EXPECT_EQ(Camera::main(world), nullptr);
     world.createObject("Other").addComponent<Camera>();
     EXPECT_EQ(Camera::main(world), nullptr);

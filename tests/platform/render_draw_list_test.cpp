@@ -7,6 +7,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -44,7 +45,7 @@ protected:
         return buildDrawList(world, pipeline);
     }
 
-    World world;
+    rebound_test::TestWorld world;
     RenderPipeline pipeline;
     Object& cameraObject = world.createObject("Main Camera");
     Camera& camera = cameraObject.addComponent<Camera>();

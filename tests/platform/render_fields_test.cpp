@@ -6,6 +6,7 @@
 #include "platform/scene/scene_parser.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -42,7 +43,7 @@ protected:
     }
 
     std::shared_ptr<Content> content = std::make_shared<Content>();
-    World world{content};
+    rebound_test::TestWorld world{content};
 };
 
 TEST_F(RenderSceneData, EveryFieldIsRead) {

@@ -8,6 +8,7 @@
 #include "platform/render/render.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -42,7 +43,7 @@ TEST(RenderMaterial, OfferTheTextureScaleAndReadZeroForUnsetValues) {
 }
 
 TEST(RenderMaterial, ARendererChangesOnlyItsOwnInstance) {
-    World world;
+    rebound_test::TestWorld world;
     const auto shared = lineMaterial();
     auto& a = world.createObject("A").addComponent<LineRenderer>();
     auto& b = world.createObject("B").addComponent<LineRenderer>();
@@ -154,7 +155,7 @@ TEST_F(RenderMaterialFiles, BadFilesGiveAnErrorNamingTheMaterial) {
 }
 
 TEST(RenderLine, CoverThePointsAndHalfTheWidth) {
-    World world;
+    rebound_test::TestWorld world;
     Object& o = world.createObject("Aim");
     o.setPosition({9, 9, 9});
     auto& line = o.addComponent<LineRenderer>();

@@ -2,16 +2,14 @@
 
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../expect_near.h"
+#include "../test_world.h"
 
 using namespace platform;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using rebound_test::expectNear;
 
 struct PrimitiveCase {
     const char* name;
@@ -69,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
 
 TEST(RenderMeshFilter, ChangingTheShapeRebuildsTheMesh) {
-    World world;
+    rebound_test::TestWorld world;
     auto& filter = world.createObject("Button").addComponent<MeshFilter>();
     EXPECT_TRUE(filter.mesh().vertices.empty());  // none until told
     filter.setShape({PrimitiveType::Box, {1, 1, 0.4f}});
@@ -91,7 +89,7 @@ TEST(RenderMeshFilter, ChangingTheShapeRebuildsTheMesh) {
 }
 
 TEST(RenderMeshFilter, FiltersOfOneShapeShareOneMesh) {
-    World world;
+    rebound_test::TestWorld world;
     auto& a = world.createObject("A").addComponent<MeshFilter>();
     auto& b = world.createObject("B").addComponent<MeshFilter>();
     a.setShape({PrimitiveType::Box, {1, 2, 3}});
@@ -104,7 +102,7 @@ TEST(RenderMeshFilter, FiltersOfOneShapeShareOneMesh) {
 }
 
 TEST(RenderMeshRenderer, FollowTheObjectsPoseAndScale) {
-    World world;
+    rebound_test::TestWorld world;
     Object& parent = world.createObject("Parent");
     parent.setPosition({0, 1, 0});
     Object& o = world.createObject("Box", &parent);
@@ -129,7 +127,7 @@ TEST(RenderMeshRenderer, FollowTheObjectsPoseAndScale) {
 }
 
 TEST(RenderMeshRenderer, WithoutAFilterAreAnEmptyBoxAtTheObject) {
-    World world;
+    rebound_test::TestWorld world;
     Object& o = world.createObject("Bare");
     o.setPosition({1, 2, 3});
     auto& renderer = o.addComponent<MeshRenderer>();

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "platform/app/app.h"
+#include "platform/audio/audio.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_parser.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -32,7 +34,7 @@ protected:
         for (int i = 0; i < n; ++i) world.frame(kFrame);
     }
 
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(RenderParticles, BurstsFireOncePerCycleAndRatesSpreadOverTime) {
@@ -167,7 +169,8 @@ TEST_F(RenderParticles, BoundsHoldEveryParticle) {
 TEST(RenderParticleTemplates, EachEffectPlaysAndThenRemovesItself) {
     AppOptions options;
     options.content = REBOUND_CONTENT_DIR;
-    auto world = std::make_unique<World>(loadContent(options));
+    auto world = std::make_unique<rebound_test::TestWorld>(loadContent(options));
+    world->addModule(std::make_unique<AudioSystem>(*world, AudioOutput::None));
     for (const char* name : {"Confetti", "HitSpark", "GlassBurst", "Explosion"}) {
         SCOPED_TRACE(name);
         auto t = world->content().findTemplate(name);

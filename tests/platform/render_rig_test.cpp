@@ -8,6 +8,8 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../expect_near.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -15,11 +17,7 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using rebound_test::expectNear;
 
 // A main camera with a brain, the level's ordinary virtual camera (priority 10) and a zoom
 // camera (priority 0) that follows and looks at a target.
@@ -44,7 +42,7 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) world.frame(kFrame);
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& mainObject = world.createObject("Main Camera");
     Camera& camera = mainObject.addComponent<Camera>();
     CameraBrain& brain = mainObject.addComponent<CameraBrain>();

@@ -3,6 +3,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ public:  // the components of the tests below call back into it
         for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
     }
 
-    World world;
+    rebound_test::TestWorld world;
     Object& cameraObject = world.createObject("Main Camera");
     Camera& camera = cameraObject.addComponent<Camera>();
 };

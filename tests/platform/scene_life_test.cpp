@@ -271,6 +271,33 @@ TEST_F(SceneLife, ComponentKindsAreToldApartAsACastWould) {
     }
 }
 
+// The hooks a class overrides, found from its declarations: public, protected or private, in
+// the class itself or one between it and Component.
+struct Quiet : Component {};
+struct SeesItselfLeave : Component {
+    void onBecameInvisible() override {}
+};
+class DrawsLabels : public Component {
+    void onGUI() override {}
+};
+constexpr auto hook = [](auto... hooks) { return static_cast<unsigned char>((0 | ... | int(hooks))); };
+static_assert(Component::hooksOf<Quiet>() == 0);
+static_assert(Component::hooksOf<Probe>() == hook(Hook::Update, Hook::FixedUpdate));
+static_assert(Component::hooksOf<ProbeKind>() == hook(Hook::Update, Hook::FixedUpdate));
+static_assert(Component::hooksOf<SeesItselfLeave>() == hook(Hook::Visibility));
+static_assert(Component::hooksOf<DrawsLabels>() == hook(Hook::Gui));
+
+TEST_F(SceneLife, AComponentMadeWithoutItsClassKnownGetsEveryCall) {
+    Object& o = world.createObject("Holder");
+    auto probe = std::make_shared<Probe>();
+    probe->label = "unknown";
+    o.attach(probe);
+    EXPECT_TRUE(probe->hasHook(Hook::Gui));
+    world.frame(0.02f);
+    EXPECT_THAT(journal(), testing::Contains("unknown:fixed"));
+    EXPECT_THAT(journal(), testing::Contains("unknown:update"));
+}
+
 class SceneDataErrors : public testing::Test {
 protected:
     World world{rebound_test::probeContent("life")};

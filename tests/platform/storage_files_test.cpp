@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
+    // The file as it is on disk now, without waiting for queued writes.
+    static std::string readFileUnsettled(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     static void put(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
@@ -148,6 +155,69 @@ TEST_F(StorageFiles, ExistReadAndDeleteSeeOnlyFiles) {
     EXPECT_TRUE(deleteFile(file));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(deleteFile(file));
+}
+
+// Writes handed to the writer thread: what the game reads back, deletes or leaves at exit.
+TEST_F(StorageFiles, QueuedWritesLandInOrderAndReadsSeeTheNewest) {
+    const fs::path file = dir / "settings.json";
+    std::string last;
+    for (int i = 0; i < 300; ++i) {
+        const std::string before = readFileUnsettled(file);
+        // Whatever has landed so far is whole, and never older than what landed before.
+        if (!before.empty()) {
+            ASSERT_GE(std::stoi(before), last.empty() ? 0 : std::stoi(last));
+            last = before;
+        }
+        writeFileAtomicSoon(file, std::to_string(i) + std::string(4000, ' '));
+    }
+    EXPECT_EQ(readFile(file), "299" + std::string(4000, ' '));
+    EXPECT_EQ(namesInDir(), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(StorageFiles, ADeleteOrSetAsideAfterAQueuedWriteIsNotUndoneByIt) {
+    const fs::path file = dir / "save.data";
+    writeFileAtomicSoon(file, "progress");
+    EXPECT_TRUE(deleteFile(file));
+    finishWrites();
+    EXPECT_FALSE(fs::exists(file));
+
+    writeFileAtomicSoon(file, "damaged");
+    std::string why;
+    ASSERT_TRUE(setAside(file, why));
+    finishWrites();
+    EXPECT_EQ(namesInDir(), std::vector<std::string>{"save.data.bad"});
+}
+
+TEST_F(StorageFiles, AQueuedWriteThatFailsSaysSoAndWarns) {
+    const fs::path file = dir / "missing" / "save.data";
+    log::Capture capture;
+    const PendingWrite write = writeFileAtomicSoon(file, "bytes");
+    write.wait();
+    EXPECT_TRUE(write.done());
+    EXPECT_TRUE(write.failed());
+    EXPECT_TRUE(capture.contains(file.string()));
+
+    const PendingWrite fine = writeFileAtomicSoon(dir / "fine", "bytes");
+    fine.wait();
+    EXPECT_FALSE(fine.failed());
+    EXPECT_EQ(readFile(dir / "fine"), "bytes");
+}
+
+// A process that queues a write and exits at once (a player quitting) leaves it on disk, also
+// in a child forked while its parent's writer was busy.
+TEST_F(StorageFiles, WritesStillQueuedAtExitLand) {
+    writeFileAtomicSoon(dir / "parent", std::string(1 << 20, 'p'));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeFileAtomicSoon(dir / "save.data", std::string(1 << 20, 'c'));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(readFileUnsettled(dir / "save.data"), std::string(1 << 20, 'c'));
+    EXPECT_EQ(readFile(dir / "parent"), std::string(1 << 20, 'p'));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -27,7 +28,7 @@ protected:
         return b;
     }
 
-    World world;
+    rebound_test::TestWorld world;
 };
 
 TEST_F(UiPointer, TheMouseIsOverUIInsideAnEnabledBlockingRectangle) {
@@ -62,7 +63,7 @@ TEST_F(UiPointer, EachFingerIsTestedAtItsOwnTouch) {
 }
 
 TEST(UiPointerEmpty, NothingBlocksInAWorldWithoutBlockers) {
-    World world;
+    rebound_test::TestWorld world;
     world.input().moveMouse({10, 10});
     EXPECT_FALSE(ui::isPointerOverUI(world));
 }

@@ -4,6 +4,7 @@
 #include "platform/render/particles.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui.h"
+#include "../test_world.h"
 
 using namespace platform;
 
@@ -43,7 +44,7 @@ protected:
     }
     UiSystem& ui() { return UiSystem::of(world); }
 
-    World world;
+    rebound_test::TestWorld world;
     Object* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 };

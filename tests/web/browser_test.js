@@ -218,9 +218,10 @@ async function main() {
     await page.setViewportSize(phone.viewport);
 
     if (measure) {
-      await page.goto(`${url}?scene=Classic_Level_1_6`);
-      await waitForLevel(page, 'Classic_Level_1_6');
-      await throwAt(page, client, 0, false);
+      // The busiest level: four bombs, two panes, a crate and three enemies.
+      await page.goto(`${url}?scene=Classic_Level_5_8`);
+      await waitForLevel(page, 'Classic_Level_5_8');
+      await throwAt(page, client, -49, false);
       await page.waitForTimeout(8000);
       const busiest = await hook(page, 'rebound_stats');
       console.log(`busiest level: ${JSON.stringify(busiest)}`);

@@ -7,30 +7,10 @@ from anywhere. The coin is the HUD's (hud/coin), the same everywhere."""
 import json
 import math
 import os
-import struct
-import zlib
+
+from pngfile import rgba, write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "ui", "menu")
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) floats in 0..1, y down."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            for c in pixel(x + 0.5, y + 0.5):
-                rows.append(max(0, min(255, int(round(c * 255)))))
-
-    def chunk(kind, data):
-        body = kind + data
-        crc = zlib.crc32(body) & 0xFFFFFFFF
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", crc)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
 def coverage(distance):
@@ -234,7 +214,8 @@ def main():
     for i, (rim, centre) in enumerate(SHIELD_SKINS):
         pictures["shield_%d" % i] = (128, 128, shield_preview(rim, centre))
     for name, (w, h, pixel) in sorted(pictures.items()):
-        write_png(os.path.join(OUT, name + ".png"), w, h, pixel)
+        write_png(os.path.join(OUT, name + ".png"), w, h,
+                  rgba(w, h, lambda x, y: pixel(x + 0.5, y + 0.5)))
     for name, border in BORDERS.items():
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             f.write(json.dumps({"border": border}) + "\n")

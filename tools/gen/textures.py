@@ -11,30 +11,11 @@ so regenerating leaves git clean unless this script changed.
 """
 
 import math
-import struct
-import zlib
 from pathlib import Path
 
+from pngfile import rgba, write_png
+
 OUT = Path(__file__).resolve().parents[2] / "content" / "textures"
-
-
-def write_png(path, width, height, pixel):
-    """`pixel(x, y)` gives (r, g, b, a) floats in 0..1 for the pixel centre; row 0 is the top."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            for channel in pixel(x, y):
-                rows.append(max(0, min(255, int(round(channel * 255)))))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    path.write_bytes(png)
 
 
 def smooth(edge0, edge1, x):
@@ -81,10 +62,10 @@ def shield(x, y, size=128):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    write_png(OUT / "dash.png", 64, 16, dash)
-    write_png(OUT / "particle.png", 64, 64, particle)
-    write_png(OUT / "ring.png", 64, 64, ring)
-    write_png(OUT / "shield.png", 128, 128, shield)
+    write_png(OUT / "dash.png", 64, 16, rgba(64, 16, dash))
+    write_png(OUT / "particle.png", 64, 64, rgba(64, 64, particle))
+    write_png(OUT / "ring.png", 64, 64, rgba(64, 64, ring))
+    write_png(OUT / "shield.png", 128, 128, rgba(128, 128, shield))
 
 
 if __name__ == "__main__":

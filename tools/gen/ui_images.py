@@ -12,8 +12,8 @@ Run from anywhere: python3 tools/gen/ui_images.py
 import json
 import math
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "ui", "hud")
 SAMPLES = 3
@@ -27,20 +27,6 @@ BLUE = (58, 148, 246)
 ORANGE = (255, 140, 40)
 RED = (240, 72, 88)
 INK = (36, 40, 64)
-
-
-def write_png(path, width, height, pixels):
-    rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4])
-                    for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def rounded_box(px, py, cx, cy, hw, hh, r):

@@ -16,12 +16,21 @@ PlanInputs::PlanInputs(platform::World& world, const replay::Replay& plan,
       throws_(world, script, clock) {}
 
 void PlanInputs::look() {
-    // Shields belong to the level, so the objects that outlive loads (the HUD) need no search.
+    if (knownAt_ != world_.componentsJoined()) {
+        knownAt_ = world_.componentsJoined();
+        known_.clear();
+        for (Shield* shield : world_.joinedComponents<Shield>()) known_.emplace_back(shield);
+    }
+    // Shields belong to the level: the objects that outlive loads (the HUD) hold none.
     shields_.clear();
-    for (const auto& root : world_.activeScene().roots())
-        if (!root->destroyed())
-            for (Shield* shield : root->getComponentsInChildren<Shield>())
-                if (!shield->object().destroyed()) shields_.push_back(shield);
+    for (const auto& known : known_) {
+        Shield* shield = known.get();
+        if (!shield || shield->destroyed()) continue;
+        const platform::Object& object = shield->object();
+        if (!object.destroyed() && object.activeInHierarchy() &&
+            object.scene() == &world_.activeScene())
+            shields_.push_back(shield);
+    }
 }
 
 bool PlanInputs::shieldInFlight() const {

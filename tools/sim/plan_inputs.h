@@ -41,6 +41,9 @@ private:
     double origin_;
     ThrowDriver throws_;
     std::vector<Shield*> shields_;  // as the last frame left them
+    // Every shield of the world, looked for again only once components have joined it.
+    std::vector<platform::Ref<Shield>> known_;
+    std::uint64_t knownAt_ = ~std::uint64_t{0};
     std::size_t next_ = 0, nextPointer_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "game/GameState.h"
 #include "game/play/ScoreHandler.h"
 #include "platform/core/format.h"
 #include "tools/replay/replay_file.h"
@@ -110,6 +111,7 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
     if (!options) return fail(error);
     options->plan.seed = appOptions.seed;
 
+    resetGameState();
     auto world = platform::createWorld(appOptions);
     const auto report = playPlan(*world, options->plan, error, options->traceFile);
     if (!report) return fail(error);

@@ -61,32 +61,35 @@ private:
 // level alike for the next.
 class LevelChanges {
 public:
+    // A broken pane's and a spent bomb's parts are switched off, so the counts look at inactive
+    // objects too.
     explicit LevelChanges(platform::World& world) : world_(world) {
-        bombs_ = world.findComponents<Bomb>().size();
-        for (MovingWall* wall : world.findComponents<MovingWall>())
+        for (MovingWall* wall : world.findComponents<MovingWall>(true))
             wallsAt_.push_back(wall->object().position());
     }
 
     Json now() const {
         Json enemiesDown = Json::array();
-        const auto enemies = world_.findComponents<Enemy>();
+        const auto enemies = world_.findComponents<Enemy>(true);
         for (std::size_t i = 0; i < enemies.size(); ++i)
             if (enemies[i]->_isDead) enemiesDown.push_back(i);
+        int bombsGone = 0;
+        for (const Bomb* bomb : world_.findComponents<Bomb>(true)) bombsGone += bomb->exploded();
         int glassBroken = 0;
-        for (const Glass* glass : world_.findComponents<Glass>()) glassBroken += glass->_isBroken;
+        for (const Glass* glass : world_.findComponents<Glass>(true))
+            glassBroken += glass->_isBroken;
         int wallsMoved = 0;
-        const auto walls = world_.findComponents<MovingWall>();
+        const auto walls = world_.findComponents<MovingWall>(true);
         for (std::size_t i = 0; i < walls.size() && i < wallsAt_.size(); ++i)
             wallsMoved += platform::distance(walls[i]->object().position(), wallsAt_[i]) > 0.01f;
         return {{"enemies_down", enemiesDown},
-                {"bombs_gone", bombs_ - world_.findComponents<Bomb>().size()},
+                {"bombs_gone", bombsGone},
                 {"glass_broken", glassBroken},
                 {"walls_moved", wallsMoved}};
     }
 
 private:
     platform::World& world_;
-    std::size_t bombs_ = 0;
     std::vector<Vec3> wallsAt_;
 };
 
@@ -143,10 +146,8 @@ public:
 
 private:
     void listenToOutcome() {
-        if (GameManager::levelCompletedEvent)
-            GameManager::levelCompletedEvent->add([this] { won_ = true; }, token_);
-        if (GameManager::gameOverEvent)
-            GameManager::gameOverEvent->add([this] { lost_ = true; }, token_);
+        GameManager::levelCompletedEvent.add([this] { won_ = true; }, token_);
+        GameManager::gameOverEvent.add([this] { lost_ = true; }, token_);
         levelStarted();
     }
 

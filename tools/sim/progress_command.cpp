@@ -1,6 +1,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "game/GameState.h"
 #include "game/progress/LevelManager.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_manager.h"
@@ -14,6 +15,7 @@ int progress(const platform::AppOptions& options, const Args& args) {
     const bool json = args.size() == 1 && args[0] == "--json";
     if (!args.empty() && !json) return fail("unknown option: " + std::string(args[0]));
     platform::log::Capture capture;
+    resetGameState();
     auto world = platform::createWorld(options);
     if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 
+#include "game/GameState.h"
 #include "tools/replay/replay_file.h"
 #include "tools/sim/cli.h"
 #include "tools/sim/play_run.h"
@@ -53,6 +54,7 @@ int replay(const platform::AppOptions& appOptions, const Args& args) {
     // Each repeat is a new world in this same process: what one play left behind must not
     // change the next.
     for (int run = 0; run < repeat; ++run) {
+        resetGameState();
         auto world = platform::createWorld(options);
         auto report = playPlan(*world, *recorded, error, traceFile);
         if (!report) return fail(error);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "game/GameState.h"
 #include "game/objects/AudioManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
@@ -97,11 +98,8 @@ class ScriptRun {
 public:
     explicit ScriptRun(platform::World& world)
         : world_(world), runner_(world, kFrame), throws_(world, runner_) {
-        if (GameManager::levelCompletedEvent)
-            GameManager::levelCompletedEvent->add([this] { wonIn_ = ScoreHandler::current; },
-                                                  token_);
-        if (GameManager::gameOverEvent)
-            GameManager::gameOverEvent->add([this] { lostIn_ = ScoreHandler::current; }, token_);
+        GameManager::levelCompletedEvent.add([this] { wonIn_ = ScoreHandler::current; }, token_);
+        GameManager::gameOverEvent.add([this] { lostIn_ = ScoreHandler::current; }, token_);
     }
 
     // Returns why the action could not be carried out, or nothing.
@@ -286,6 +284,7 @@ int run(const platform::AppOptions& appOptions, const Args& args) {
     const auto commands = parseScript(file, error);
     if (!commands) return fail(std::string(args[0]) + ": " + error);
 
+    resetGameState();
     auto world = platform::createWorld(appOptions);
     if (!world->scenes().loadSceneNow(0)) return fail("the start-up scene does not load");
     ScriptRun script(*world);

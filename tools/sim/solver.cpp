@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/GameState.h"
 #include "game/objects/Enemy.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
@@ -96,6 +97,7 @@ std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& l
     options.dataDir = std::filesystem::temp_directory_path() /
                       ("rebound-inspect-" + std::to_string(::getpid()));
     std::filesystem::remove_all(*options.dataDir);
+    resetGameState();
     auto world = platform::createWorld(options, trials.content());
     LevelFacts facts;
     facts.name = level;

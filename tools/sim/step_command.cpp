@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "game/GameState.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -24,6 +25,7 @@ int step(const platform::AppOptions& options, const Args& args) {
     }
 
     platform::log::Capture capture;
+    resetGameState();
     auto world = platform::createWorld(options);
     const int index = sceneName.empty() ? 0 : world->content().buildIndexOf(sceneName);
     if (index < 0) return fail("no scene \"" + sceneName + "\" in the build list");

@@ -15,7 +15,7 @@ using platform::Vec3;
 void ThrowDriver::beforeFrame() {
     // Each level's hero makes its own throw event.
     const auto& event = PlayerController::throwEvent;
-    if (event && watched_.lock() != event) {
+    if (watched_.lock() != event) {
         watched_ = event;
         PlayerController::throwEvent->add(
             [this](Vec3 direction, Vec3, bool) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameState.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
@@ -27,6 +28,16 @@ TrialResult fromJson(const Json& j) {
     return {j["outcome"], j["stars"], j["game_time"], j["made"], j["bounces"], j["changes"]};
 }
 
+// Trials write a save and settings file each, and throw them away: a folder in memory spares
+// them the file system's costs (renames over a file wait for its data to reach the disk).
+std::filesystem::path scratchRoot() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code error;
+    if (std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0)
+        return memory;
+    return std::filesystem::temp_directory_path();
+}
+
 void writeAll(int fd, const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -41,7 +52,7 @@ TrialRunner::TrialRunner(const platform::AppOptions& options, int jobs)
     : options_(options), jobs_(std::max(1, jobs)), content_(platform::loadContent(options)) {
     options_.soundDevice = options_.mixSound = false;
     content_->keepParsedScenes();
-    scratch_ = std::filesystem::temp_directory_path() /
+    scratch_ = scratchRoot() /
                ("rebound-trials-" + std::to_string(::getpid()) + "-" +
                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(scratch_);
@@ -62,6 +73,7 @@ TrialResult TrialRunner::play(const replay::Replay& plan, const std::filesystem:
     platform::AppOptions options = options_;
     options.dataDir = dataDir;
     options.seed = plan.seed;
+    resetGameState();
     auto world = platform::createWorld(options, content_);
     std::string error;
     const auto report = playPlan(*world, plan, error);

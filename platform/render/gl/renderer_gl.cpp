@@ -11,6 +11,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
 #include "platform/ui/overlay.h"
@@ -78,7 +79,8 @@ struct GlRenderer::Impl {
     // of it and only the other casters are drawn.
     gl::ShadowMap stillShadows;
     std::multiset<CasterKey> stillCasters;
-    std::multiset<CasterKey> lastCasters;  // every caster of the frame before
+    // Every caster of the frame before, with the number of frames it has stood where it is.
+    std::map<CasterKey, int> standingFor;
     Mat4 stillLightViewProjection;
     bool stillShadowsMade = false;
     gl::RenderTarget cameraTarget;
@@ -89,7 +91,7 @@ struct GlRenderer::Impl {
     ShaderGlobals globals;
     std::string description;
     int frames = 0;
-    bool cameraResolved = false;  // the camera texture holds what was drawn so far
+    bool cameraResolved = false;            // the camera texture holds what was drawn so far
     std::set<std::string> sampledTextures;  // what this frame's materials and UI images read
 
     explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
@@ -99,8 +101,16 @@ struct GlRenderer::Impl {
     void noteSampledTextures(const DrawList& list, const std::vector<UiDrawItem>& ui);
     void drawShadowMap(const DrawList& list);
     void drawCasters(const DrawList& list, const std::vector<const DrawItem*>& casters);
-    void drawCamera(const DrawList& list, const CameraDraw& view, bool first);
-    void drawSky(const CameraDraw& view);
+    // `sky`: the camera whose sky this one draws behind what it draws, or none.
+    void drawCamera(const DrawList& list, const CameraDraw& view, const CameraDraw* sky);
+    bool drawsNothing(const DrawList& list, const CameraDraw& view) const;
+    // Whether anything drawn this frame samples what the pass publishes.
+    bool seen(const RecordedPass& pass) const {
+        return passIsSeen(
+            pass, [this](const std::string& name) { return sampledTextures.count(name) > 0; });
+    }
+    // Behind: depth-tested on the far plane, after the opaque meshes.
+    void drawSky(const CameraDraw& view, bool behind);
     void drawItem(const DrawList& list, const CameraDraw& view, const DrawItem& item);
     void drawDebugLines(const DrawList& list, const CameraDraw& view);
     void runPasses(const CameraDraw& view, std::size_t& next, int upToEvent);
@@ -157,7 +167,15 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
     noteSampledTextures(list, uiItems);
     if (list.shadow.enabled) drawShadowMap(list);
-    for (std::size_t i = 0; i < list.cameras.size(); ++i) drawCamera(list, list.cameras[i], i == 0);
+    // The first camera's sky goes behind what is drawn: into the first camera that draws
+    // anything, when those before it draw nothing into the same image.
+    std::size_t skyIn = 0;
+    while (skyIn + 1 < list.cameras.size() && drawsNothing(list, list.cameras[skyIn]) &&
+           list.cameras[skyIn].width == list.cameras[skyIn + 1].width &&
+           list.cameras[skyIn].height == list.cameras[skyIn + 1].height)
+        ++skyIn;
+    for (std::size_t i = 0; i < list.cameras.size(); ++i)
+        drawCamera(list, list.cameras[i], i == skyIn ? &list.cameras[0] : nullptr);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -185,13 +203,24 @@ void GlRenderer::Impl::noteSampledTextures(const DrawList& list,
         for (const auto* items : {&view.opaque, &view.transparent})
             for (const DrawItem& item : *items) sampledTextures.insert(item.material->texture());
     for (const UiDrawItem& item : ui)
-        if (item.kind == UiDrawItem::Kind::Image) sampledTextures.insert(item.sprite);
+        if (item.kind == UiDrawItem::Kind::Image && item.color.a > 0)  // a faded panel shows none
+            sampledTextures.insert(item.sprite);
 }
 
 // Depths are the nearest of all casters whatever the order, so drawing the still ones apart
-// gives the same map.
+// gives the same map. A caster joins the still ones once it has stood for kSettleFrames: what
+// stops for a frame or two (a walker between steps, debris settling) would otherwise have the
+// still map drawn again every frame.
 void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
+    constexpr int kSettleFrames = 20;
     const int size = pipeline->settings.light.shadowMapSize;
+    std::map<CasterKey, int> standing;
+    for (const DrawItem& caster : list.shadow.casters) {
+        const CasterKey key = keyOf(caster);
+        const auto before = standingFor.find(key);
+        standing[key] = before == standingFor.end() ? 1 : before->second + 1;
+    }
+    standingFor = std::move(standing);
     const auto split = [&](std::vector<const DrawItem*>& moving) {
         std::multiset<CasterKey> still = stillCasters;
         for (const DrawItem& caster : list.shadow.casters)
@@ -207,15 +236,15 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
         std::equal(std::begin(stillLightViewProjection.m), std::end(stillLightViewProjection.m),
                    std::begin(list.shadow.lightViewProjection.m));
     // Made again when a still caster moved or went, the light box changed, or a moving caster
-    // came to rest (it stands as it stood the frame before).
-    const bool cameToRest = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
-        return lastCasters.count(keyOf(*c)) > 0;
+    // has settled.
+    const bool settled = std::any_of(moving.begin(), moving.end(), [&](const DrawItem* c) {
+        return standingFor[keyOf(*c)] == kSettleFrames;
     });
-    if (!stillHold || cameToRest) {
+    if (!stillHold || settled) {
         std::vector<const DrawItem*> still;
         stillCasters.clear();
         for (const DrawItem& caster : list.shadow.casters)
-            if (const CasterKey key = keyOf(caster); lastCasters.count(key) > 0) {
+            if (const CasterKey key = keyOf(caster); standingFor[key] >= kSettleFrames) {
                 still.push_back(&caster);
                 stillCasters.insert(key);
             }
@@ -229,8 +258,6 @@ void GlRenderer::Impl::drawShadowMap(const DrawList& list) {
         moving.clear();
         split(moving);
     }
-    lastCasters.clear();
-    for (const DrawItem& caster : list.shadow.casters) lastCasters.insert(keyOf(caster));
 
     shadowMap.ensure(size);
     glDepthMask(GL_TRUE);
@@ -260,22 +287,39 @@ void GlRenderer::Impl::drawCasters(const DrawList& list,
     glEnable(GL_CULL_FACE);
 }
 
-// Cameras draw in order into one image: the first over its sky, the others over what is there.
-void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, bool first) {
+bool GlRenderer::Impl::drawsNothing(const DrawList& list, const CameraDraw& view) const {
+    return view.opaque.empty() && view.transparent.empty() && list.debugLines.empty() &&
+           std::none_of(view.passes.begin(), view.passes.end(),
+                        [&](const RecordedPass& pass) { return seen(pass); });
+}
+
+// Cameras draw in order into one image, each over what is there, with the first one's sky behind
+// them all.
+void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view,
+                                  const CameraDraw* sky) {
     cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
     cameraResolved = false;
     bindCameraTarget();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (first) drawSky(view);
     geometry.upload(view.geometry);
 
+    // The sky goes behind the opaque meshes, after them, so what they cover is never shaded
+    // twice; before them only when a pass would see the image in between.
+    const bool skyFirst =
+        sky && std::any_of(view.passes.begin(), view.passes.end(), [&](const RecordedPass& pass) {
+            return static_cast<int>(pass.event) <=
+                       static_cast<int>(RenderPassEvent::BeforeRenderingOpaques) &&
+                   seen(pass);
+        });
+    if (skyFirst) drawSky(*sky, false);
     std::size_t next = 0;
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     for (const DrawItem& item : view.opaque) drawItem(list, view, item);
+    if (sky && !skyFirst) drawSky(*sky, true);
     runPasses(view, next, static_cast<int>(RenderPassEvent::BeforeRenderingTransparents));
 
     glEnable(GL_DEPTH_TEST);
@@ -288,8 +332,13 @@ void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view, 
     runPasses(view, next, std::numeric_limits<int>::max());
 }
 
-void GlRenderer::Impl::drawSky(const CameraDraw& view) {
-    glDisable(GL_DEPTH_TEST);
+void GlRenderer::Impl::drawSky(const CameraDraw& view, bool behind) {
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -376,14 +425,11 @@ void GlRenderer::Impl::drawDebugLines(const DrawList& list, const CameraDraw& vi
 
 void GlRenderer::Impl::runPasses(const CameraDraw& view, std::size_t& next, int upToEvent) {
     bool ran = false;
-    const auto sampled = [this](const std::string& name) {
-        return sampledTextures.count(name) > 0;
-    };
     for (; next < view.passes.size() && static_cast<int>(view.passes[next].event) <= upToEvent;
          ++next) {
         const RecordedPass& pass = view.passes[next];
         // A pass whose pictures nobody reads this frame only keeps its global values.
-        if (!passIsSeen(pass, sampled)) {
+        if (!seen(pass)) {
             for (const RenderCommand& command : pass.commands)
                 if (command.kind == RenderCommand::Kind::SetGlobalFloat ||
                     command.kind == RenderCommand::Kind::SetGlobalTexture)
@@ -408,8 +454,6 @@ void GlRenderer::Impl::execute(const RenderCommand& command) {
                            d.filterMode == FilterMode::Bilinear);
             break;
         }
-        case RenderCommand::Kind::ReleaseTemporaryRT:
-            break;  // kept for the next frame: the pipeline owns the textures' life
         case RenderCommand::Kind::SetGlobalFloat:
         case RenderCommand::Kind::SetGlobalTexture:
             globals.apply(command);
@@ -489,6 +533,7 @@ std::string GlRenderer::description() const {
 
 double GlRenderer::draw(World& world, int width, int height) {
     const auto started = std::chrono::steady_clock::now();
+    if (auto* system = world.module<RenderSystem>()) system->setFramesDrawn();
     const DrawList list = buildDrawList(world, *impl_->pipeline);
     const double planned =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

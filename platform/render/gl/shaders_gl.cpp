@@ -52,10 +52,21 @@ float sunVisibility() {
     if (uShadowsOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.001));
+    // The 3 x 3 filtered lookups one texel apart weigh the 4 x 4 texels around p by
+    // (1 - f, 1, 1, f) along each axis, f being p's place between texel centres. Each pair of
+    // texels is one filtered lookup placed between them by its weights: four lookups in place of
+    // nine, for the same sum.
+    vec2 texel = p.xy / uShadowTexel - 0.5;
+    vec2 base = floor(texel);
+    vec2 f = texel - base;
+    vec2 nearWeight = 2.0 - f, farWeight = 1.0 + f;
+    vec2 nearAt = (base - 0.5 + 1.0 / nearWeight) * uShadowTexel;
+    vec2 farAt = (base + 1.5 + f / farWeight) * uShadowTexel;
+    float z = p.z - 0.001;
+    float sum = nearWeight.x * nearWeight.y * texture(uShadowMap, vec3(nearAt.x, nearAt.y, z))
+              + farWeight.x * nearWeight.y * texture(uShadowMap, vec3(farAt.x, nearAt.y, z))
+              + nearWeight.x * farWeight.y * texture(uShadowMap, vec3(nearAt.x, farAt.y, z))
+              + farWeight.x * farWeight.y * texture(uShadowMap, vec3(farAt.x, farAt.y, z));
     return sum / 9.0;
 }
 
@@ -132,6 +143,17 @@ void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The same triangle on the far plane: drawn after the opaque meshes, it fills only what they
+// left uncovered.
+constexpr const char* kSkyVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -214,7 +236,7 @@ bool Programs::build(Dialect dialect, std::string& error) {
         {&unlit, "unlit", kLitVertex, kUnlitFragment},
         {&geometry, "geometry", kGeometryVertex, kGeometryFragment},
         {&depth, "depth", kDepthVertex, kDepthFragment},
-        {&sky, "sky", kFullScreenVertex, kSkyFragment},
+        {&sky, "sky", kSkyVertex, kSkyFragment},
         {&copy, "copy", kFullScreenVertex, kCopyFragment},
         {&blur, "blur", kFullScreenVertex, kBlurFragment},
         {&screen, "screen", kTextVertex, kTextFragment},

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform::storage {
+
+// writeFileAtomic without waiting for queued writes first: the writer thread's own step.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Whether atomic writes wait for the disk (setFlushToDisk).
+bool flushesToDisk();
+
+}  // namespace platform::storage
