@@ -24,9 +24,10 @@ double peakMegabytes(pid_t pid) {
     return 0;
 }
 
-// rebound-sim playing 1,000 levels in one process: a win on the first level, then the completed
-// panel's restart, over and over. Memory must hold flat once the game has warmed up: the peak
-// after the first 100 levels may grow by at most 1 MB by the end.
+// rebound-sim playing 1,000 levels in one process: a win on the first level (the throw of its
+// recorded plan, content/solutions/Classic_Level_1_1.json), then the completed panel's restart,
+// over and over. Memory must hold flat once the game has warmed up: the peak after the first 100
+// levels may grow by at most 1 MB by the end.
 void levels1000(benchmark::State& state) {
     constexpr int kLevels = 1000, kWarm = 100;
     const rebound_test::ScratchDir folder("rebound-soak");
@@ -34,7 +35,7 @@ void levels1000(benchmark::State& state) {
     {
         std::ofstream script(scratch / "soak.txt");
         for (int i = 0; i < kLevels; ++i)
-            script << "throw -52.5\nwait 4\nstate\n"
+            script << "throw -41\nwait 4\nstate\n"
                       "click HUD/Level Completed/Safe Area/Window/Restart Button\nwait 0.5\n";
     }
     for (auto _ : state) {

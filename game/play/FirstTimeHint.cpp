@@ -62,9 +62,11 @@ void FirstTimeHint::show(const LevelHints::Hint& hint) {
     if (auto* finger = _finger.get()) finger->object().setActive(finger_);
     if (auto* ring = _touchRing.get()) ring->object().setActive(finger_);
     // The finger stays until the hint's lesson is done: the first throw.
-    if (finger_ && PlayerController::throwEvent)
-        listen(*PlayerController::throwEvent, [this](platform::Vec3, platform::Vec3, bool) { Hide(); });
-    if (finger_) actOutAim(0);
+    if (finger_) {
+        listen(*PlayerController::throwEvent,
+               [this](platform::Vec3, platform::Vec3, bool) { Hide(); });
+        actOutAim(0);
+    }
     setEnabled(true);
 }
 

@@ -158,8 +158,10 @@ void SceneParser::applyPatch(ObjectDesc& desc, const Json& json, const std::stri
     };
     const Patch at{desc, path, depth, isInstance};
     for (const auto& [key, value] : json.items()) {
+        // Lambdas may not capture a structured binding in every compiler the game builds with.
+        const std::string& name = key;
         const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                        [&key](const auto& k) { return k.first == key; });
+                                        [&name](const auto& k) { return k.first == name; });
         if (known == std::end(kKeys))
             error(path, "unknown key \"" + key + "\"");
         else
