@@ -8,7 +8,7 @@ left) and its material's colour. The checks:
 - aim.png: the floor's colour fills the near half of the floor, the arena's four walls show, and
   the dashed aim line shows bright dashes around its projected centre.
 - aim.png also: the characters are drawn, each part in its own colour where it is projected: the
-  hero's torso and headgear (the camera sees his back), each enemy's tunic and hips.
+  hero's torso and headgear (the camera sees his back), each enemy's tunic.
 - flight.png: every shield shows its colour at its projected position, and one of them has left
   the hero's hand.
 
@@ -167,12 +167,12 @@ def check_aim(folder, checks):
         checks.expect(bright > 0.03, f"the aim line's dashes show around it ({bright:.0%} bright)")
 
 
-# The parts of the characters that the check looks for, by object name, with the radius of the
-# sample around each one's projected centre (a smaller part, a smaller sample).
-# Each part: the disc checked around its projected centre (pixels) and the share of it that must
-# show the part's colour. A walker's hips are small and half hidden by its tunic and swinging arms
-# in some poses: where a shot lands in the walk moved their share from 29% to 36% in runs here.
-CHARACTER_PARTS = [("Torso", 5, 0.3), ("Headgear", 4, 0.3), ("Chest", 4, 0.3), ("Pelvis", 2, 0.15)]
+# The parts of the characters that the check looks for, by object name: the disc checked around
+# each one's projected centre (pixels; a smaller part, a smaller sample) and the share of it that
+# must show the part's colour. The view gives where a part projects, not whether a wall in front
+# hides it, so the check keeps to the parts that stand above the level's walls: an enemy's hips
+# drop behind an inner wall whenever it stands in a pocket.
+CHARACTER_PARTS = [("Torso", 5, 0.3), ("Headgear", 4, 0.3), ("Chest", 4, 0.3)]
 
 
 def check_characters(view, rows, width, height, checks):
