@@ -1,7 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "game/GameComponents.h"
+#include "platform/app/app.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
 #include "platform/storage/storage.h"
 #include "tests/scratch_dir.h"
 
@@ -16,5 +21,21 @@ public:
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 };
+
+// The shipped level with the most objects: four bombs, two panes, a crate and three enemies.
+inline constexpr const char* kBusiestLevel = "Classic_Level_5_8";
+
+// The shipped game, silent, on its own data folder, with its start-up scene loaded; null when
+// that scene does not load.
+inline std::unique_ptr<platform::World> startedGame(const DataDir& data) {
+    platform::AppOptions options;
+    options.content = REBOUND_CONTENT_DIR;
+    options.dataDir = data.path();
+    options.registerComponents = registerGameComponents;
+    options.soundDevice = false;
+    auto world = platform::createWorld(options);
+    if (!world->scenes().loadSceneNow(0)) return nullptr;
+    return world;
+}
 
 }  // namespace rebound_bench

@@ -21,21 +21,14 @@ namespace {
 
 using namespace platform;
 
-// A throw on the busiest level that ricochets off many walls before it comes back.
-constexpr const char* kBusiestLevel = "Classic_Level_1_6";
-constexpr float kThrowAngle = 45;
+// A throw on the busiest level that sets off its bombs.
+constexpr float kThrowAngle = -49;
 constexpr int kFramesPerThrow = 60;
 
-std::unique_ptr<World> openLevel(const char* level, const std::filesystem::path& data) {
-    AppOptions options;
-    options.content = REBOUND_CONTENT_DIR;
-    options.dataDir = data;
-    options.registerComponents = registerGameComponents;
-    options.soundDevice = false;
-    auto world = createWorld(options);
-    const int index = world->content().buildIndexOf(level);
-    if (!world->scenes().loadSceneNow(0) || index < 0 || !world->scenes().loadSceneNow(index))
-        return nullptr;
+std::unique_ptr<World> openLevel(const char* level, const rebound_bench::DataDir& data) {
+    auto world = rebound_bench::startedGame(data);
+    const int index = world ? world->content().buildIndexOf(level) : -1;
+    if (index < 0 || !world->scenes().loadSceneNow(index)) return nullptr;
     return world;
 }
 
@@ -57,7 +50,7 @@ void levelFrame(benchmark::State& state) {
         throws.reset();
         runner.reset();
         world.reset();
-        world = openLevel(kBusiestLevel, data.path());
+        world = openLevel(rebound_bench::kBusiestLevel, data);
         if (!world) return false;
         runner = std::make_unique<HeadlessRunner>(*world, sim::kFrame);
         throws = std::make_unique<sim::ThrowDriver>(*world, *runner);
@@ -92,7 +85,7 @@ BENCHMARK(levelFrame)->Name("sim/level_frame")->Unit(benchmark::kMicrosecond);
 // One frame of a level with `range(0)` enemies standing idle in a grid beside it.
 void idleEnemies(benchmark::State& state) {
     const rebound_bench::DataDir data("rebound-idle-enemies");
-    auto world = openLevel("Classic_Level_1_1", data.path());
+    auto world = openLevel("Classic_Level_1_1", data);
     const auto enemy = world ? world->content().findTemplate("Enemy") : nullptr;
     if (!enemy) {
         state.SkipWithError("the level or the enemy does not load");

@@ -18,22 +18,11 @@ namespace {
 
 using namespace platform;
 
-constexpr const char* kBusiestLevel = "Classic_Level_5_8";  // the most objects
-
-std::unique_ptr<World> startedWorld(const rebound_bench::DataDir& data) {
-    AppOptions options;
-    options.content = REBOUND_CONTENT_DIR;
-    options.dataDir = data.path();
-    options.registerComponents = registerGameComponents;
-    options.soundDevice = false;
-    auto world = createWorld(options);
-    if (!world->scenes().loadSceneNow(0)) return nullptr;
-    return world;
-}
+using rebound_bench::kBusiestLevel;
 
 void parseBusiestLevel(benchmark::State& state) {
     const rebound_bench::DataDir data("rebound-load-bench");
-    auto world = startedWorld(data);
+    auto world = rebound_bench::startedGame(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
     for (auto _ : state) benchmark::DoNotOptimize(world->content().loadScene(index));
@@ -43,7 +32,7 @@ BENCHMARK(parseBusiestLevel)->Name("load/parse_busiest_level")->Unit(benchmark::
 // The level opened again over itself: the old objects go, the new ones are built and woken.
 void switchToBusiestLevel(benchmark::State& state) {
     const rebound_bench::DataDir data("rebound-load-bench");
-    auto world = startedWorld(data);
+    auto world = rebound_bench::startedGame(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
     for (auto _ : state) world->scenes().loadSceneNow(index);
@@ -56,7 +45,7 @@ BENCHMARK(switchToBusiestLevel)
 // on; timed is the activation frame, the main thread's share.
 void backgroundSwitchToBusiestLevel(benchmark::State& state) {
     const rebound_bench::DataDir data("rebound-load-bench");
-    auto world = startedWorld(data);
+    auto world = rebound_bench::startedGame(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
     for (auto _ : state) {
