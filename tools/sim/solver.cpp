@@ -1,5 +1,6 @@
 #include "tools/sim/solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -21,8 +22,20 @@ using Json = nlohmann::json;
 
 // Release times tried where something moves by itself, besides throwing at once.
 constexpr float kReleaseTimes[] = {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
-// How many differently changed levels each further throw is searched from.
+// How many differently changed levels each further throw is searched from, and how many of them
+// at a time: the search stops after the first group that gives a win.
 constexpr std::size_t kMaxPrefixes = 24;
+constexpr std::size_t kPrefixesAtATime = 4;
+
+// How far a throw took the level toward a win, as its changes read: enemies down first, then
+// bombs spent, panes broken and walls moved.
+int progressOf(const std::string& changes) {
+    const Json c = Json::parse(changes, nullptr, false);
+    if (!c.is_object()) return 0;
+    const auto count = [&](const char* key) { return c.value(key, 0); };
+    const int down = c.contains("enemies_down") ? static_cast<int>(c["enemies_down"].size()) : 0;
+    return down * 100 + count("bombs_gone") + count("glass_broken") + count("walls_moved");
+}
 
 std::vector<float> aims(float step) {
     std::vector<float> out;
@@ -149,51 +162,67 @@ Solution solveLevel(TrialRunner& trials, const LevelFacts& level, const SolveOpt
     // What the level is like before any throw, and after every throw kept to go on from.
     std::set<std::string> explored{trials.runHere(base).changes};
     for (int depth = 1; depth <= maxThrows && !prefixes.empty(); ++depth) {
-        std::vector<replay::Replay> plans;
-        if (depth == 1 && options.step != 1)
-            for (float a : sweep) {  // the share of the circle is always read from 1° apart
-                replay::Replay plan = base;
-                plan.throws.push_back({a, std::nullopt});
-                plans.push_back(std::move(plan));
-            }
-        const std::size_t shareCount = depth == 1 && options.step != 1 ? plans.size() : 0;
-        for (const auto& prefix : prefixes)
-            for (const auto& at : depth == 1 ? times : std::vector<std::optional<float>>{std::nullopt})
-                for (float a : searched) {
-                    replay::Replay plan = prefix;
-                    plan.throws.push_back({a, at});
+        std::vector<Candidate> all;
+        bool won = false;
+        for (std::size_t first = 0; first < prefixes.size() && !won; first += kPrefixesAtATime) {
+            const std::size_t last = std::min(prefixes.size(), first + kPrefixesAtATime);
+            std::vector<replay::Replay> plans;
+            if (depth == 1 && options.step != 1)
+                for (float a : sweep) {  // the share of the circle is always read from 1° apart
+                    replay::Replay plan = base;
+                    plan.throws.push_back({a, std::nullopt});
                     plans.push_back(std::move(plan));
                 }
-        const std::vector<TrialResult> results = trials.run(plans);
-        std::vector<Candidate> all;
-        for (std::size_t i = 0; i < plans.size(); ++i) {
-            solution.throwsSimulated += results[i].made;
-            if (i >= shareCount) all.push_back({plans[i], results[i]});
+            const std::size_t shareCount = depth == 1 && options.step != 1 ? plans.size() : 0;
+            for (std::size_t p = first; p < last; ++p)
+                for (const auto& at :
+                     depth == 1 ? times : std::vector<std::optional<float>>{std::nullopt})
+                    for (float a : searched) {
+                        replay::Replay plan = prefixes[p];
+                        plan.throws.push_back({a, at});
+                        plans.push_back(std::move(plan));
+                    }
+            const std::vector<TrialResult> results = trials.run(plans);
+            const std::size_t before = all.size();
+            for (std::size_t i = 0; i < plans.size(); ++i) {
+                solution.throwsSimulated += results[i].made;
+                if (i >= shareCount) all.push_back({plans[i], results[i]});
+            }
+            if (depth == 1) {
+                int wins = 0;
+                for (std::size_t i = 0; i < sweep.size(); ++i) wins += results[i].outcome == "won";
+                solution.oneThrowWinShare = static_cast<double>(wins) / sweep.size();
+            }
+            const std::vector<Candidate> group(all.begin() + before, all.end());
+            if (const Candidate* winner = pickWinner(group)) {
+                solution.fewest = depth;
+                solution.plan = winner->plan;
+                solution.plan->outcome = "won";
+                solution.plan->gameTime = winner->result.gameTime;
+                solution.stars = winner->result.stars;
+                solution.needsRicochet = true;
+                for (const auto& c : group)
+                    if (c.result.outcome == "won" && c.result.bounces == 0)
+                        solution.needsRicochet = false;
+                won = true;
+            }
         }
-        if (depth == 1) {
-            int wins = 0;
-            for (std::size_t i = 0; i < sweep.size(); ++i) wins += results[i].outcome == "won";
-            solution.oneThrowWinShare = static_cast<double>(wins) / sweep.size();
-        }
-        if (const Candidate* winner = pickWinner(all)) {
-            solution.fewest = depth;
-            solution.plan = winner->plan;
-            solution.plan->outcome = "won";
-            solution.plan->gameTime = winner->result.gameTime;
-            solution.stars = winner->result.stars;
-            solution.needsRicochet = true;
-            for (const auto& c : all)
-                if (c.result.outcome == "won" && c.result.bounces == 0) solution.needsRicochet = false;
-            break;
-        }
+        if (won) break;
         // Only a throw that changed something is worth a next throw; of throws that changed the
-        // same, one is enough.
+        // same, one is enough. The ones that took the level furthest are searched first.
         prefixes.clear();
+        std::vector<const Candidate*> fresh;
         for (const auto& c : all) {
             if (c.result.outcome != "undecided" || c.result.made != depth) continue;
             if (!explored.insert(c.result.changes).second) continue;
-            prefixes.push_back(c.plan);
+            fresh.push_back(&c);
+        }
+        std::stable_sort(fresh.begin(), fresh.end(), [](const Candidate* a, const Candidate* b) {
+            return progressOf(a->result.changes) > progressOf(b->result.changes);
+        });
+        for (const Candidate* c : fresh) {
             if (prefixes.size() >= kMaxPrefixes) break;
+            prefixes.push_back(c->plan);
         }
     }
     solution.seconds =

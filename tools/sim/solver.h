@@ -48,7 +48,8 @@ std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& l
 
 // Searches aims (and, where something moves, when to throw) for the plans with the fewest
 // throws that win: every aim for the first throw, then, after each first throw that changed
-// the level in its own way, every aim for the next, up to the budget.
+// the level in its own way (those that took it furthest first, a few at a time until one of
+// them leads to a win), every aim for the next, up to the budget.
 Solution solveLevel(TrialRunner& trials, const LevelFacts& level, const SolveOptions& options);
 
 }  // namespace sim
