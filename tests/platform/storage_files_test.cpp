@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../sanitizers.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
@@ -206,6 +207,8 @@ TEST_F(StorageFiles, AQueuedWriteThatFailsSaysSoAndWarns) {
 // A process that queues a write and exits at once (a player quitting) leaves it on disk, also
 // in a child forked while its parent's writer was busy.
 TEST_F(StorageFiles, WritesStillQueuedAtExitLand) {
+    if (rebound_test::kForkingWhileThreadsRunIsUnsafe)
+        GTEST_SKIP() << "forks while the save writer runs, which the address sanitizer cannot";
     writeFileAtomicSoon(dir / "parent", std::string(1 << 20, 'p'));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

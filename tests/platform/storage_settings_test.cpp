@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "../sanitizers.h"
 #include "platform/core/log.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
@@ -207,6 +208,8 @@ int storedCounter(const fs::path& file) {
 // A child saves a growing counter as fast as it can; the parent kills it at a different moment
 // each round. The store must always read back whole, holding the last or an earlier value.
 TEST_F(StorageSettings, StoreSurvivesAProcessKilledBetweenWrites) {
+    if (rebound_test::kForkingWhileThreadsRunIsUnsafe)
+        GTEST_SKIP() << "forks while the save writer runs, which the address sanitizer cannot";
     {
         Settings seed(file);
         seed.setInt("counter", 0);
