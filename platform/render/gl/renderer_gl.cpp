@@ -344,6 +344,7 @@ void GlRenderer::Impl::drawSky(const CameraDraw& view, bool behind) {
     glDisable(GL_BLEND);
     const Program& p = *programs.sky;
     p.use();
+    p.set("uDepth", 1.0f);
     p.set("uBottom", view.background);
     p.set("uTop", lighten(view.background, pipeline->settings.skyGradient));
     glBindVertexArray(emptyVao);

@@ -136,24 +136,16 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, made from the vertex number alone.
+// One triangle that covers the screen, made from the vertex number alone, at the depth `uDepth`
+// (0 unless set; the sky puts it on the far plane, where it fills only what the opaque meshes
+// left uncovered).
 constexpr const char* kFullScreenVertex = R"(
+uniform float uDepth;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// The same triangle on the far plane: drawn after the opaque meshes, it fills only what they
-// left uncovered.
-constexpr const char* kSkyVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, uDepth, 1.0);
 }
 )";
 
@@ -236,7 +228,7 @@ bool Programs::build(Dialect dialect, std::string& error) {
         {&unlit, "unlit", kLitVertex, kUnlitFragment},
         {&geometry, "geometry", kGeometryVertex, kGeometryFragment},
         {&depth, "depth", kDepthVertex, kDepthFragment},
-        {&sky, "sky", kSkyVertex, kSkyFragment},
+        {&sky, "sky", kFullScreenVertex, kSkyFragment},
         {&copy, "copy", kFullScreenVertex, kCopyFragment},
         {&blur, "blur", kFullScreenVertex, kBlurFragment},
         {&screen, "screen", kTextVertex, kTextFragment},
