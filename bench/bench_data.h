@@ -25,11 +25,12 @@ public:
 // The shipped level with the most objects: four bombs, two panes, a crate and three enemies.
 inline constexpr const char* kBusiestLevel = "Classic_Level_5_8";
 
-// The shipped game, silent, on its own data folder, with its start-up scene loaded; null when
-// that scene does not load.
-inline std::unique_ptr<platform::World> startedGame(const DataDir& data) {
+// The shipped game (or the game on another content folder), silent, on its own data folder, with
+// its start-up scene loaded; null when that scene does not load.
+inline std::unique_ptr<platform::World> startedGame(const DataDir& data,
+                                                    const char* content = REBOUND_CONTENT_DIR) {
     platform::AppOptions options;
-    options.content = REBOUND_CONTENT_DIR;
+    options.content = content;
     options.dataDir = data.path();
     options.registerComponents = registerGameComponents;
     options.soundDevice = false;

@@ -23,10 +23,15 @@ using namespace platform;
 
 // A throw on the busiest level that sets off its bombs.
 constexpr float kThrowAngle = -49;
+// The sample levels' busiest, with the throw that ricochets off many of its walls before it comes
+// back: the level the frame was first measured on.
+constexpr const char* kSamplesBusiestLevel = "Classic_Level_1_6";
+constexpr float kSamplesThrowAngle = 45;
 constexpr int kFramesPerThrow = 60;
 
-std::unique_ptr<World> openLevel(const char* level, const rebound_bench::DataDir& data) {
-    auto world = rebound_bench::startedGame(data);
+std::unique_ptr<World> openLevel(const char* level, const rebound_bench::DataDir& data,
+                                 const char* content = REBOUND_CONTENT_DIR) {
+    auto world = rebound_bench::startedGame(data, content);
     const int index = world ? world->content().buildIndexOf(level) : -1;
     if (index < 0 || !world->scenes().loadSceneNow(index)) return nullptr;
     return world;
@@ -40,7 +45,7 @@ bool shieldInFlight(World& world) {
 
 // One frame of the level with its shield in flight; every second of flight the level is opened
 // again and the same throw made, outside the timing.
-void levelFrame(benchmark::State& state) {
+void levelFrame(benchmark::State& state, const char* content, const char* level, float angle) {
     const rebound_bench::DataDir data("rebound-level-frame");
     std::unique_ptr<World> world;
     std::unique_ptr<HeadlessRunner> runner;
@@ -50,13 +55,13 @@ void levelFrame(benchmark::State& state) {
         throws.reset();
         runner.reset();
         world.reset();
-        world = openLevel(rebound_bench::kBusiestLevel, data);
+        world = openLevel(level, data, content);
         if (!world) return false;
         runner = std::make_unique<HeadlessRunner>(*world, sim::kFrame);
         throws = std::make_unique<sim::ThrowDriver>(*world, *runner);
         for (int i = 0; i < 600 && !shieldInFlight(*world); ++i) {
             throws->beforeFrame();
-            if (throws->made().empty()) throws->tryThrow(kThrowAngle);
+            if (throws->made().empty()) throws->tryThrow(angle);
             runner->step();
         }
         framesLeft = kFramesPerThrow;
@@ -80,7 +85,14 @@ void levelFrame(benchmark::State& state) {
     runner.reset();
     world.reset();
 }
-BENCHMARK(levelFrame)->Name("sim/level_frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levelFrame, shipped, REBOUND_CONTENT_DIR, rebound_bench::kBusiestLevel,
+                  kThrowAngle)
+    ->Name("sim/level_frame")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levelFrame, samples, REBOUND_SAMPLES_DIR, kSamplesBusiestLevel,
+                  kSamplesThrowAngle)
+    ->Name("sim/level_frame_samples")
+    ->Unit(benchmark::kMicrosecond);
 
 // One frame of a level with `range(0)` enemies standing idle in a grid beside it.
 void idleEnemies(benchmark::State& state) {
