@@ -43,6 +43,13 @@ bool shieldInFlight(World& world) {
     return false;
 }
 
+// One timed frame, kept out of line so that a profiler can collect the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*playFrame*').
+[[gnu::noinline]] void playFrame(sim::ThrowDriver& throws, HeadlessRunner& runner) {
+    throws.beforeFrame();
+    runner.step();
+}
+
 // One frame of the level with its shield in flight; every second of flight the level is opened
 // again and the same throw made, outside the timing.
 void levelFrame(benchmark::State& state, const char* content, const char* level, float angle) {
@@ -77,8 +84,7 @@ void levelFrame(benchmark::State& state, const char* content, const char* level,
                 return;
             }
         }
-        throws->beforeFrame();
-        runner->step();
+        playFrame(*throws, *runner);
         --framesLeft;
     }
     throws.reset();

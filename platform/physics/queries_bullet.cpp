@@ -10,11 +10,29 @@ bool accepts(const ColliderEntry& c, int layerMask, bool triggers) {
     return maskHasLayer(layerMask, c.component->object().layer()) && (triggers || !c.trigger);
 }
 
-// Keeps the nearest hit that passes the mask; hits on other colliders do not shorten the ray.
+// Whether any collider that a hit on `object` can name passes the mask.
+bool mayAccept(const btCollisionObject* object, int layerMask, bool triggers) {
+    const SimObject* sim = simObjectOf(object);
+    if (!sim) return false;
+    if (!sim->isBody) return accepts(static_cast<const ColliderEntry&>(*sim), layerMask, triggers);
+    const auto& solids = static_cast<const BodyEntry*>(sim)->solids;
+    return std::any_of(solids.begin(), solids.end(), [&](const ColliderEntry* c) {
+        return accepts(*c, layerMask, triggers);
+    });
+}
+
+// Keeps the nearest hit that passes the mask; hits on other colliders do not shorten the ray,
+// so objects with no collider that passes are not tested at all.
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(int layerMask, bool triggers) : layerMask(layerMask), triggers(triggers) {
         m_collisionFilterGroup = group::kQuery;
         m_collisionFilterMask = -1;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) &&
+               mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask,
+                         triggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {

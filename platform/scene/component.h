@@ -142,6 +142,7 @@ private:
     template <class T, class... Args>
     friend std::shared_ptr<T> makeComponent(Args&&... args);
     std::size_t registryIndex_ = 0;
+    std::size_t hookedIndex_[3] = {};  // its place in each of the world's lists by frame call
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not

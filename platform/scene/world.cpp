@@ -81,10 +81,28 @@ Object* World::instantiate(const Template& from, Object* parent) {
     return &root;
 }
 
+namespace {
+
+// The frame calls that have a list of their own, in the order of World::hooked_.
+constexpr Hook kListedHooks[] = {Hook::Update, Hook::FixedUpdate, Hook::Gui};
+
+int hookList(Hook hook) {
+    for (int i = 0; i < 3; ++i)
+        if (kListedHooks[i] == hook) return i;
+    return -1;
+}
+
+}  // namespace
+
 void World::registerComponent(Component& component) {
     ++componentsJoined_;
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
+    for (int i = 0; i < 3; ++i)
+        if (component.hasHook(kListedHooks[i])) {
+            component.hookedIndex_[i] = hooked_[i].size();
+            hooked_[i].push_back(&component);
+        }
     if (!building_ && component.object().activeInHierarchy()) enable(component);
 }
 
@@ -159,10 +177,14 @@ void World::runPendingStarts() {
 
 template <class F>
 void World::forEachLive(std::optional<Hook> hook, F&& f) {
-    const std::size_t count = registry_.size();
+    // Components that join during the calls wait for the next; the list may grow meanwhile.
+    const int list = hook ? hookList(*hook) : -1;
+    const std::vector<Component*>& components = list >= 0 ? hooked_[list] : registry_;
+    const bool filter = hook && list < 0;
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
-        if (c && (!hook || c->hasHook(*hook)) && c->started_ && c->isActiveAndEnabled()) f(*c);
+        Component* c = components[i];
+        if (c && (!filter || c->hasHook(*hook)) && c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
@@ -324,6 +346,12 @@ void World::retire(Component& c) {
         registry_[c.registryIndex_] = nullptr;
         ++registryHoles_;
     }
+    for (int i = 0; i < 3; ++i) {
+        auto& list = hooked_[i];
+        if (c.hasHook(kListedHooks[i]) && c.hookedIndex_[i] < list.size() &&
+            list[c.hookedIndex_[i]] == &c)
+            list[c.hookedIndex_[i]] = nullptr;
+    }
     scheduler_.stopAll(c);
     scheduler_.cancelAllInvokes(c);
 }
@@ -361,7 +389,16 @@ void World::destroyComponentNow(Component& component) {
 void World::compactRegistry() {
     if (registryHoles_ * 2 < registry_.size() + 16) return;
     std::erase(registry_, nullptr);
-    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+    for (auto& list : hooked_) list.clear();
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component& c = *registry_[i];
+        c.registryIndex_ = i;
+        for (int h = 0; h < 3; ++h)
+            if (c.hasHook(kListedHooks[h])) {
+                c.hookedIndex_[h] = hooked_[h].size();
+                hooked_[h].push_back(&c);
+            }
+    }
     registryHoles_ = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,6 +160,9 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Component*> registry_;  // creation order; null where a component was destroyed
     std::size_t registryHoles_ = 0;
+    // The registry's components whose class overrides each frame call (update, fixedUpdate,
+    // onGUI), in the same order and nulled with it, so that a frame call visits only them.
+    std::array<std::vector<Component*>, 3> hooked_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::weak_ptr<Object>> markedObjects_;
     std::vector<std::weak_ptr<Component>> markedComponents_;
