@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -14,6 +16,8 @@ namespace platform {
 // target (world up). Without targets it keeps the pose its object has. With `frameLayers` it
 // then slides along its forward axis until the renderers on those layers fill the screen's
 // aspect, `frameMargin` of the view's half-width and half-height left free on every side.
+class Renderer;
+
 class VirtualCamera : public Component {
 public:
     int priority = 10;
@@ -41,8 +45,29 @@ private:
     void track(float deltaTime);
     // Slides along the forward axis so that what `frameLayers` holds is just in view.
     void frameLayersInView();
+    // A remembered framing whose inputs all hold now, so that working it out again would come
+    // out the same; null when none does.
+    struct Framing;
+    const Framing* framingThatHolds(int width, int height) const;
 
     std::uint64_t activationOrder_ = 0;
+    // A framing: everything it was worked out from, and the position it set (none when nothing
+    // on the layers was found). Renderers are only read while the world's structure version
+    // holds, so none of them can have gone.
+    struct Framing {
+        std::uint64_t structure = 0;
+        int width = 0, height = 0;
+        float fieldOfView = 0, margin = 0;
+        int layers = 0;
+        Vec3 position;
+        Quat rotation;
+        std::vector<const Renderer*> renderers;
+        std::vector<Bounds> bounds;
+        std::optional<Vec3> result;
+    };
+    // The last two: rounding can leave a framed camera stepping between two positions a unit
+    // of the last place apart, each framing back to the other.
+    std::optional<Framing> framings_[2];
 };
 
 }  // namespace platform

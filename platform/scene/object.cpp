@@ -14,7 +14,10 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 Object::~Object() = default;
 
 void Object::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    world_->structureChanged();
 }
 
 void Object::setActive(bool active) {
@@ -26,6 +29,7 @@ void Object::setActive(bool active) {
 }
 
 void Object::hierarchyChanged() {
+    world_->structureChanged();
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     worldPoseKnown_ = false;
     for (auto& child : children_) child->hierarchyChanged();

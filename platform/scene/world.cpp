@@ -96,6 +96,7 @@ int hookList(Hook hook) {
 
 void World::registerComponent(Component& component) {
     ++componentsJoined_;
+    structureChanged();
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     for (int i = 0; i < 3; ++i)
@@ -140,6 +141,7 @@ void World::disable(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+    structureChanged();
     if (c.enabled_ && c.object().activeInHierarchy())
         enable(c);
     else
@@ -282,6 +284,7 @@ void World::destroy(Object& object, float delay) {
 
 void World::markForDestruction(Object& object) {
     if (object.markedForDestruction_) return;
+    structureChanged();
     forEachObject(object, [](Object& o) { o.markedForDestruction_ = true; });
     markedObjects_.push_back(object.weak_from_this());
 }
@@ -341,6 +344,7 @@ void World::destroyMarked() {
 }
 
 void World::retire(Component& c) {
+    structureChanged();
     c.destroyed_ = true;
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
         registry_[c.registryIndex_] = nullptr;
@@ -357,6 +361,7 @@ void World::retire(Component& c) {
 }
 
 void World::runDestructionCalls(Object& object) {
+    structureChanged();
     std::vector<std::shared_ptr<Component>> components;
     forEachObject(object, [&](Object& o) {
         o.markedForDestruction_ = true;

@@ -82,6 +82,12 @@ public:
         return found;
     }
     std::uint64_t componentsJoined() const { return componentsJoined_; }
+    // Bumped whenever a component joins or leaves the world, a component or an object is
+    // enabled, disabled, reparented, marked for destruction or destroyed, or an object changes
+    // layer: while it holds, every component's isActiveAndEnabled(), every object's layer and
+    // the set of live components are as they were.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
 
     Object* findWithTag(std::string_view tag);
     std::vector<Object*> findAllWithTag(std::string_view tag);
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Component*> registry_;  // creation order; null where a component was destroyed
     std::size_t registryHoles_ = 0;
+    std::uint64_t structureVersion_ = 0;
     // The registry's components whose class overrides each frame call (update, fixedUpdate,
     // onGUI), in the same order and nulled with it, so that a frame call visits only them.
     std::array<std::vector<Component*>, 3> hooked_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
@@ -257,6 +259,56 @@ TEST_F(RenderRig, AFramingCameraSlidesAlongItsAxisUntilItsLayersFillTheView) {
                     0.9f, 1e-4f);
         expectNear(cross(ordinaryObject.position() - designed, axis), {}, 1e-3f);
         expectNear(ordinaryObject.forward(), axis);
+    }
+    screen().resize(540, 960);
+}
+
+// The framing is remembered while what it was worked out from holds: each of these changes must
+// frame the camera anew.
+TEST_F(RenderRig, AFramingCameraFramesAgainWhenWhatItFramesChanges) {
+    std::vector<Object*> walls;
+    auto addWall = [&](Vec3 at, int layer) {
+        Object& wall = world.createObject("Wall");
+        wall.addComponent<MeshFilter>().setShape({PrimitiveType::Box});
+        wall.addComponent<MeshRenderer>();
+        wall.setLocalScale({1, 1, 10});
+        wall.setPosition(at);
+        wall.setLayer(layer);
+        walls.push_back(&wall);
+        return &wall;
+    };
+    Object* left = addWall({-5, 0, 0}, 6);
+    Object* right = addWall({5, 0, 0}, 6);
+    Object* elsewhere = addWall({12, 0, 0}, 0);
+    ordinary.frameLayers.value = 1 << 6;
+    ordinary.frameMargin = 0.1f;
+    brain.blendTime = 0;
+    auto framedFill = [&] {
+        float farthest = 0;
+        for (Object* wall : walls)
+            if (wall->getComponent<MeshRenderer>()->isActiveAndEnabled() && wall->layer() == 6)
+                farthest = std::max(farthest, farthestFromTheCentre(camera, *wall));
+        return farthest;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a wall moves", [&] { right->setPosition({7, 0, 0}); }},
+        {"a wall grows", [&] { left->setLocalScale({1, 1, 16}); }},
+        {"a wall goes", [&] { right->setActive(false); }},
+        {"a wall joins the layer", [&] { elsewhere->setLayer(6); }},
+        {"its renderer is disabled", [&] { elsewhere->getComponent<MeshRenderer>()->setEnabled(false); }},
+        {"a wall is added", [&] { addWall({0, 0, 14}, 6); }},
+        {"the screen turns", [&] { screen().resize(1280, 720); }},
+        {"the margin widens", [&] { ordinary.frameMargin = 0.3f; }},
+    };
+    float margin = 0;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        margin = ordinary.frameMargin;
+        world.frame(kFrame);
+        world.frame(kFrame);
+        EXPECT_NEAR(framedFill(), 1 - margin, 1e-4f);
     }
     screen().resize(540, 960);
 }
