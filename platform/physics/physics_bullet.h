@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/physics.h"
@@ -272,6 +274,7 @@ private:
                                                        const btVector3& to) const;
     void wakeBodiesIn(const btVector3& min, const btVector3& max);
 
+    World& world_;
     const LayerTable& layers_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<SimDispatcher> dispatcher_;
@@ -284,6 +287,9 @@ private:
     std::vector<std::unique_ptr<JointEntry>> joints_;
     std::uint32_t nextColliderId_ = 1;
     bool structureDirty_ = false;
+    // The world's pose count and structure version when the scene was last followed with no
+    // rebuild left over: while both hold, following again would change nothing.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> followed_;
     ContactReporter contacts_;
     std::vector<SweptContact> swept_;  // this step's
 };

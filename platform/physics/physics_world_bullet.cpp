@@ -85,7 +85,8 @@ std::unique_ptr<btDefaultCollisionConfiguration> makeCollisionConfiguration() {
 }  // namespace
 
 PhysicsBackend::PhysicsBackend(World& world)
-    : layers_(world.content().layers()),
+    : world_(world),
+      layers_(world.content().layers()),
       configuration_(makeCollisionConfiguration()),
       dispatcher_(std::make_unique<SimDispatcher>(configuration_.get(), layers_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -411,9 +412,18 @@ void PhysicsBackend::dropConstraint(JointEntry& j) {
 // --- keeping up with the scene
 
 void PhysicsBackend::sync() {
+    const std::pair now{world_.poseCount(), world_.structureVersion()};
+    if (structureDirty_) followed_.reset();
     rebuildStructure();
+    // Every entry matched its object's pose and layer after the last follow, and nothing has
+    // moved, changed layer or been rebuilt since.
+    if (followed_ == now) return;
     followScene();
-    // Following may rebuild a collider whose object was rescaled.
+    // Following may rebuild a collider whose object was rescaled; the next sync follows again.
+    if (structureDirty_)
+        followed_.reset();
+    else
+        followed_ = now;
     rebuildStructure();
 }
 

@@ -133,6 +133,8 @@ public:
     void endBuilding() { --building_; }
     void objectActiveChanged(Object& object, bool wasActive);
     std::uint64_t nextPoseVersion() { return ++poseCounter_; }
+    // The latest pose version given: while it holds, no object's world pose has changed.
+    std::uint64_t poseCount() const { return poseCounter_; }
     void replaceActiveScene(std::unique_ptr<Scene> scene);
     void runPendingStarts();
     void sceneLoaded();
