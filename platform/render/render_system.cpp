@@ -75,7 +75,7 @@ void RenderSystem::remove(CameraBrain& brain) {
 void RenderSystem::track(Renderer& renderer) {
     if (renderer.tracked_) return;
     renderer.tracked_ = true;
-    renderers_.push_back(std::static_pointer_cast<Renderer>(renderer.shared_from_this()));
+    renderers_.emplace_back(&renderer);
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -96,14 +96,14 @@ VirtualCamera* RenderSystem::liveVirtualCamera() const {
 
 std::vector<Renderer*> RenderSystem::renderers() const {
     std::vector<Renderer*> found;
-    for (const auto& weak : renderers_)
-        if (auto r = weak.lock(); r && r->isActiveAndEnabled()) found.push_back(r.get());
+    for (const auto& ref : renderers_)
+        if (Renderer* r = ref.get(); r && r->isActiveAndEnabled()) found.push_back(r);
     return found;
 }
 
 void RenderSystem::forEachRenderer(const std::function<void(const Renderer&)>& f) const {
-    for (const auto& weak : renderers_)
-        if (auto r = weak.lock(); r && r->isActiveAndEnabled()) f(*r);
+    for (const auto& ref : renderers_)
+        if (const Renderer* r = ref.get(); r && r->isActiveAndEnabled()) f(*r);
 }
 
 void RenderSystem::present() {
@@ -132,10 +132,12 @@ void RenderSystem::updateVisibility() {
     const std::uint64_t joined = world_.componentsJoined();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
-        const auto renderer = renderers_[i].lock();
+        Renderer* renderer = renderers_[i].get();
         // An object marked for destruction gets no more calls.
         const bool live = renderer && !renderer->destroyed() && !renderer->object().destroyed();
-        if (live) updateVisibility(*renderer, views, joined);
+        // Held while its visibility calls run, which may destroy it.
+        std::shared_ptr<Component> held;
+        if (live) updateVisibility(*renderer, views, joined, held);
         const bool keep = live && (renderer->isActiveAndEnabled() || renderer->visible_);
         if (renderer && !keep) renderer->tracked_ = false;
         if (!keep) continue;
@@ -146,7 +148,7 @@ void RenderSystem::updateVisibility() {
 }
 
 void RenderSystem::updateVisibility(Renderer& renderer, const std::vector<View>& views,
-                                    std::uint64_t joined) {
+                                    std::uint64_t joined, std::shared_ptr<Component>& held) {
     // Undrawn frames need no visibility that no component hears.
     if (!framesDrawn_ && !renderer.visible_) {
         if (renderer.heardAt_ != joined) {
@@ -165,6 +167,7 @@ void RenderSystem::updateVisibility(Renderer& renderer, const std::vector<View>&
     }
     if (seen == renderer.visible_) return;
     renderer.visible_ = seen;
+    held = renderer.shared_from_this();
     sendVisibility(renderer.object(), seen);
 }
 

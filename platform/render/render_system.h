@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/ref.h"
 #include "platform/scene/world_module.h"
 
 namespace platform {
 
 class Camera;
+class Component;
 class CameraBrain;
 class Renderer;
 class VirtualCamera;
@@ -62,7 +64,7 @@ private:
     void trackVirtualCameras(float deltaTime);
     void updateVisibility();
     void updateVisibility(Renderer& renderer, const std::vector<View>& views,
-                          std::uint64_t joined);
+                          std::uint64_t joined, std::shared_ptr<Component>& held);
 
     World& world_;
     // Components leave these lists when disabled, so the pointers never dangle.
@@ -70,7 +72,7 @@ private:
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBrain*> brains_;
     // Renderers stay listed while disabled until their invisible call has gone out.
-    std::vector<std::weak_ptr<Renderer>> renderers_;
+    std::vector<Ref<Renderer>> renderers_;
     std::uint64_t activations_ = 0;
     bool framesDrawn_ = false;
 };

@@ -12,22 +12,29 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
-        if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+        if (target) {
+            ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+            raw_ = target;
+        }
     }
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const {
         // The owner keeps the target alive until it is destroyed, so the raw pointer stays valid
-        // for the rest of the caller's expression.
-        auto strong = ptr_.lock();
-        return strong.get();
+        // for the rest of the caller's expression. Asking whether it has gone reads the count
+        // without taking a share of the target, which costs two atomic operations.
+        return ptr_.expired() ? nullptr : raw_;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return !ptr_.expired(); }
     bool alive() const { return !ptr_.expired(); }
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
 
     const std::weak_ptr<T>& weak() const { return ptr_; }
 
@@ -38,6 +45,7 @@ public:
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;  // the target while ptr_ has not expired
 };
 
 }  // namespace platform
