@@ -64,9 +64,13 @@ void UIMain::update() {
 void UIMain::showCoins() {
     platform::Text* text = _moneyText.get();
     const Quarn::CoinManager* wallet = Quarn::CoinManager::Instance.get();
-    if (text && wallet)
-        text->text =
-            engine::Normalization::NormalizeScore(static_cast<float>(wallet->Coins()), "0.0");
+    if (!text || !wallet) return;
+    const int coins = wallet->Coins();
+    if (shownCoins_ != coins) {
+        coinsText_ = engine::Normalization::NormalizeScore(static_cast<float>(coins), "0.0");
+        shownCoins_ = coins;
+    }
+    if (text->text != coinsText_) text->text = coinsText_;
 }
 
 void UIMain::onSceneLoaded(const platform::SceneInfo& scene) {

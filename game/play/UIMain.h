@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,4 +69,7 @@ private:
     void findGuiCamera();
 
     std::optional<platform::RoutineHandle> awardRoutine_;
+    // The coin count last written out and its text: the text is only made again for a new count.
+    std::optional<int> shownCoins_;
+    std::string coinsText_;
 };
