@@ -26,6 +26,7 @@ void Object::setActive(bool active) {
 }
 
 void Object::hierarchyChanged() {
+    world_->treeChanged();
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     worldPoseKnown_ = false;
     for (auto& child : children_) child->hierarchyChanged();

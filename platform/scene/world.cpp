@@ -60,6 +60,7 @@ Object& World::createObject(std::string name, Object* parent) {
     } else {
         object->scene_ = activeScene_.get();
         activeScene_->roots_.push_back(std::move(object));
+        treeChanged();
     }
     ref.markPoseChanged();
     return ref;
@@ -83,6 +84,7 @@ Object* World::instantiate(const Template& from, Object* parent) {
 
 void World::registerComponent(Component& component) {
     ++componentsJoined_;
+    treeChanged();
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     if (!building_ && component.object().activeInHierarchy()) enable(component);
@@ -122,6 +124,7 @@ void World::disable(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+    treeChanged();
     if (c.enabled_ && c.object().activeInHierarchy())
         enable(c);
     else
@@ -260,6 +263,7 @@ void World::destroy(Object& object, float delay) {
 
 void World::markForDestruction(Object& object) {
     if (object.markedForDestruction_) return;
+    treeChanged();
     forEachObject(object, [](Object& o) { o.markedForDestruction_ = true; });
     markedObjects_.push_back(object.weak_from_this());
 }
@@ -355,6 +359,7 @@ void World::destroyComponentNow(Component& component) {
     component.onDestroy();
     retire(component);
     auto& list = component.object().components_;
+    treeChanged();
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -370,6 +375,7 @@ void World::keepAcrossLoads(Object& object) {
     if (root.scene_ == persistentScene_.get()) return;
     auto self = root.detachFromOwner();
     persistentScene_->roots_.push_back(self);
+    treeChanged();
     root.setSceneRecursive(persistentScene_.get());
 }
 

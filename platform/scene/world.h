@@ -123,9 +123,18 @@ public:
     void wake(Object& root);  // awake + enable calls of a freshly built subtree
     void componentEnabledChanged(Component& component);
     void beginBuilding() { ++building_; }
-    void endBuilding() { --building_; }
+    // Scene data writes fields after its components joined: the build's end counts as a change.
+    void endBuilding() {
+        --building_;
+        treeChanged();
+    }
     void objectActiveChanged(Object& object, bool wasActive);
     std::uint64_t nextPoseVersion() { return ++poseCounter_; }
+    // Bumped whenever the scene tree's shape may have changed: an object made, moved to another
+    // parent, (de)activated or marked for destruction; a component added, enabled, disabled or
+    // removed; a build finished. Caches built from the tree (the UI layout) compare it.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { ++treeVersion_; }
     void replaceActiveScene(std::unique_ptr<Scene> scene);
     void runPendingStarts();
     void sceneLoaded();
@@ -170,6 +179,7 @@ private:
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
     std::uint64_t poseCounter_ = 0;
+    std::uint64_t treeVersion_ = 0;
     std::uint64_t componentsJoined_ = 0;
     double fixedAccumulator_ = 0;
     int building_ = 0;  // > 0 while a scene or template is being built: life calls wait
