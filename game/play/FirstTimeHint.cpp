@@ -106,11 +106,11 @@ void FirstTimeHint::actOutAim(float t) {
     if (auto* finger = _finger.get()) {
         setAlpha(finger, appear);
         if (auto* rect = finger->object().getComponent<platform::RectTransform>())
-            rect->anchoredPosition = {tip.x, tip.y + kLift * (1 - pressed)};
+            rect->setAnchoredPosition({tip.x, tip.y + kLift * (1 - pressed)});
     }
     if (auto* ring = _touchRing.get()) {
         setAlpha(ring, 0.8f * pressed * appear);
         if (auto* rect = ring->object().getComponent<platform::RectTransform>())
-            rect->anchoredPosition = tip;
+            rect->setAnchoredPosition(tip);
     }
 }

@@ -34,14 +34,19 @@ void LevelLock::Shake() {
 
 platform::Routine LevelLock::shake() {
     shaking_ = true;
-    const float restX = _face->anchoredPosition.x;
+    const float restX = _face->anchoredPosition().x;
+    auto placeAt = [this](float x) {
+        platform::Vec2 at = _face->anchoredPosition();
+        at.x = x;
+        _face->setAnchoredPosition(at);
+    };
     for (float t = 0; t < _shakeSeconds && _face; t += world().time().unscaledDeltaTime) {
         const float fade = 1 - t / _shakeSeconds;
         const float swing = std::sin(t * kShakesPerSecond * 2 * std::numbers::pi_v<float>);
-        _face->anchoredPosition.x = restX + _shakeDistance * fade * swing;
+        placeAt(restX + _shakeDistance * fade * swing);
         co_await platform::nextFrame();
     }
-    if (_face) _face->anchoredPosition.x = restX;
+    if (_face) placeAt(restX);
     shaking_ = false;
 }
 

@@ -87,8 +87,7 @@ void SafeArea::ApplySafeArea(Rect r) {
         const Vec2 min{r.x / w, r.y / h};
         const Vec2 max{(r.x + r.width) / w, (r.y + r.height) / h};
         if (min.x >= 0 && min.y >= 0 && max.x >= 0 && max.y >= 0) {
-            panel->anchorMin = min;
-            panel->anchorMax = max;
+            panel->setAnchors(min, max);
         }
     }
     if (Logging)

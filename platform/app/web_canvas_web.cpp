@@ -29,9 +29,9 @@ std::unique_ptr<WebCanvas> WebCanvas::open(std::string& error) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // The scene draws into targets of its own; the canvas only receives the finished image.
+    // The scene draws straight into the canvas unless a pass reads its image back.
     attributes.alpha = false;
-    attributes.depth = false;
+    attributes.depth = true;
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

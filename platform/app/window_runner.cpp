@@ -215,7 +215,7 @@ RunStats WindowRunner::run() {
             stats.firstFrameMs = secondsSince(started_) * 1000;
             if (onFirstFrame_) onFirstFrame_(world_);
         }
-        std::this_thread::sleep_until(frameStart + framePeriod());
+        if (paced_) std::this_thread::sleep_until(frameStart + framePeriod());
     }
     world_.quit();
     settings().save();

@@ -71,6 +71,9 @@ public:
     void beforeEachFrame(std::function<void(World&)> call) { beforeEachFrame_ = std::move(call); }
     // When the program started, for first_frame_ms; by default, when the runner was made.
     void setStartTime(std::chrono::steady_clock::time_point t) { started_ = t; }
+    // Unpaced, a frame starts as soon as the one before is shown: for measuring what the
+    // machine can draw, past the display's rate.
+    void setPaced(bool paced) { paced_ = paced; }
 
     // Until the window closes or the script quits.
     RunStats run();
@@ -90,6 +93,7 @@ private:
     std::optional<RunScript> script_;
     std::function<void(World&)> onFirstFrame_, beforeEachFrame_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool paced_ = true;
 };
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include "platform/app/window_sdl.h"
 
 #include <SDL.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace platform {
 
@@ -18,11 +22,22 @@ void requestContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene draws into a target of its own; the window only receives the finished image.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The scene draws straight into the window unless a pass reads its image back.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// Mesa's software rasteriser starts a thread for every core of the machine, even when this
+// process may run on only a few: on two allowed cores of fifteen, fifteen threads take turns
+// and a frame waits for the slowest. One thread more than the allowed cores keeps them busy
+// while the main thread bins the next draw. A value set by the user stands.
+void fitSoftwareRasteriserToAllowedCores() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    const int cores = CPU_COUNT(&allowed);
+    if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores + 1).c_str(), 0);
 }
 
 }  // namespace
@@ -31,6 +46,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     // One press per touch: no mouse events made from touches, no touches made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    fitSoftwareRasteriserToAllowedCores();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

@@ -287,7 +287,7 @@ private:
     std::vector<std::unique_ptr<JointEntry>> joints_;
     std::uint32_t nextColliderId_ = 1;
     bool structureDirty_ = false;
-    // The world's pose count and structure version when the scene was last followed with no
+    // The world's pose count and tree version when the scene was last followed with no
     // rebuild left over: while both hold, following again would change nothing.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> followed_;
     ContactReporter contacts_;

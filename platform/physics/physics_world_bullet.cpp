@@ -412,7 +412,7 @@ void PhysicsBackend::dropConstraint(JointEntry& j) {
 // --- keeping up with the scene
 
 void PhysicsBackend::sync() {
-    const std::pair now{world_.poseCount(), world_.structureVersion()};
+    const std::pair now{world_.poseCount(), world_.treeVersion()};
     if (structureDirty_) followed_.reset();
     rebuildStructure();
     // Every entry matched its object's pose and layer after the last follow, and nothing has

@@ -61,7 +61,7 @@ void VirtualCamera::frameLayersInView() {
     const Vec3 position = object().position();
     const Quat rotation = object().rotation();
     const Quat toCamera = rotation.inverse();
-    Framing next{world().structureVersion(), display.width, display.height, fieldOfView,
+    Framing next{world().treeVersion(), display.width, display.height, fieldOfView,
                  frameMargin, frameLayers.value, position, rotation, {}, {}, std::nullopt};
     // Moving back by d adds d to every depth: the least d that puts each corner of each box
     // inside both the horizontal and the vertical edge of the view.
@@ -99,7 +99,7 @@ const VirtualCamera::Framing* VirtualCamera::framingThatHolds(int width, int hei
     for (const auto& framing : framings_) {
         if (!framing) continue;
         const Framing& f = *framing;
-        if (f.structure != world().structureVersion() || f.width != width ||
+        if (f.tree != world().treeVersion() || f.width != width ||
             f.height != height || !same(f.fieldOfView, fieldOfView) ||
             !same(f.margin, frameMargin) || f.layers != frameLayers.value ||
             !same(f.position, position) || !same(f.rotation, rotation))

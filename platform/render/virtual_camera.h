@@ -52,10 +52,10 @@ private:
 
     std::uint64_t activationOrder_ = 0;
     // A framing: everything it was worked out from, and the position it set (none when nothing
-    // on the layers was found). Renderers are only read while the world's structure version
+    // on the layers was found). Renderers are only read while the world's tree version
     // holds, so none of them can have gone.
     struct Framing {
-        std::uint64_t structure = 0;
+        std::uint64_t tree = 0;
         int width = 0, height = 0;
         float fieldOfView = 0, margin = 0;
         int layers = 0;

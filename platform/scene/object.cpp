@@ -17,7 +17,7 @@ void Object::setLayer(int layer) {
     const int clamped = std::clamp(layer, 0, 31);
     if (clamped == layer_) return;
     layer_ = clamped;
-    world_->structureChanged();
+    world_->treeChanged();
 }
 
 void Object::setActive(bool active) {
@@ -29,7 +29,7 @@ void Object::setActive(bool active) {
 }
 
 void Object::hierarchyChanged() {
-    world_->structureChanged();
+    world_->treeChanged();
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     worldPoseKnown_ = false;
     for (auto& child : children_) child->hierarchyChanged();

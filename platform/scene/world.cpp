@@ -60,6 +60,7 @@ Object& World::createObject(std::string name, Object* parent) {
     } else {
         object->scene_ = activeScene_.get();
         activeScene_->roots_.push_back(std::move(object));
+        treeChanged();
     }
     ref.markPoseChanged();
     return ref;
@@ -96,7 +97,7 @@ int hookList(Hook hook) {
 
 void World::registerComponent(Component& component) {
     ++componentsJoined_;
-    structureChanged();
+    treeChanged();
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
     for (int i = 0; i < 3; ++i)
@@ -141,7 +142,7 @@ void World::disable(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
-    structureChanged();
+    treeChanged();
     if (c.enabled_ && c.object().activeInHierarchy())
         enable(c);
     else
@@ -284,7 +285,7 @@ void World::destroy(Object& object, float delay) {
 
 void World::markForDestruction(Object& object) {
     if (object.markedForDestruction_) return;
-    structureChanged();
+    treeChanged();
     forEachObject(object, [](Object& o) { o.markedForDestruction_ = true; });
     markedObjects_.push_back(object.weak_from_this());
 }
@@ -344,7 +345,7 @@ void World::destroyMarked() {
 }
 
 void World::retire(Component& c) {
-    structureChanged();
+    treeChanged();
     c.destroyed_ = true;
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
         registry_[c.registryIndex_] = nullptr;
@@ -361,7 +362,7 @@ void World::retire(Component& c) {
 }
 
 void World::runDestructionCalls(Object& object) {
-    structureChanged();
+    treeChanged();
     std::vector<std::shared_ptr<Component>> components;
     forEachObject(object, [&](Object& o) {
         o.markedForDestruction_ = true;
@@ -388,6 +389,7 @@ void World::destroyComponentNow(Component& component) {
     component.onDestroy();
     retire(component);
     auto& list = component.object().components_;
+    treeChanged();
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -412,6 +414,7 @@ void World::keepAcrossLoads(Object& object) {
     if (root.scene_ == persistentScene_.get()) return;
     auto self = root.detachFromOwner();
     persistentScene_->roots_.push_back(self);
+    treeChanged();
     root.setSceneRecursive(persistentScene_.get());
 }
 

@@ -82,12 +82,6 @@ public:
         return found;
     }
     std::uint64_t componentsJoined() const { return componentsJoined_; }
-    // Bumped whenever a component joins or leaves the world, a component or an object is
-    // enabled, disabled, reparented, marked for destruction or destroyed, or an object changes
-    // layer: while it holds, every component's isActiveAndEnabled(), every object's layer and
-    // the set of live components are as they were.
-    std::uint64_t structureVersion() const { return structureVersion_; }
-    void structureChanged() { ++structureVersion_; }
 
     Object* findWithTag(std::string_view tag);
     std::vector<Object*> findAllWithTag(std::string_view tag);
@@ -130,11 +124,23 @@ public:
     void wake(Object& root);  // awake + enable calls of a freshly built subtree
     void componentEnabledChanged(Component& component);
     void beginBuilding() { ++building_; }
-    void endBuilding() { --building_; }
+    // Scene data writes fields after its components joined: the build's end counts as a change.
+    void endBuilding() {
+        --building_;
+        treeChanged();
+    }
     void objectActiveChanged(Object& object, bool wasActive);
     std::uint64_t nextPoseVersion() { return ++poseCounter_; }
     // The latest pose version given: while it holds, no object's world pose has changed.
     std::uint64_t poseCount() const { return poseCounter_; }
+    // Bumped whenever the scene tree's shape may have changed: an object made, moved to another
+    // parent, (de)activated, given another layer, marked for destruction or destroyed; a
+    // component added, enabled, disabled, retired or removed; a build finished. While it holds,
+    // every component's isActiveAndEnabled(), every object's layer and the set of live
+    // components are as they were. Caches built from the tree (the UI layout, the camera
+    // framing, the physics follow) compare it.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { ++treeVersion_; }
     void replaceActiveScene(std::unique_ptr<Scene> scene);
     void runPendingStarts();
     void sceneLoaded();
@@ -168,7 +174,6 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Component*> registry_;  // creation order; null where a component was destroyed
     std::size_t registryHoles_ = 0;
-    std::uint64_t structureVersion_ = 0;
     // The registry's components whose class overrides each frame call (update, fixedUpdate,
     // onGUI), in the same order and nulled with it, so that a frame call visits only them.
     std::array<std::vector<Component*>, 3> hooked_;
@@ -183,6 +188,7 @@ private:
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
     std::uint64_t poseCounter_ = 0;
+    std::uint64_t treeVersion_ = 0;
     std::uint64_t componentsJoined_ = 0;
     double fixedAccumulator_ = 0;
     int building_ = 0;  // > 0 while a scene or template is being built: life calls wait

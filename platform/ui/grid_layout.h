@@ -10,19 +10,31 @@ class RectTransform;
 
 // Arranges the active child rectangles of its object in rows of `constraintCount` cells, from the
 // top, each row centred horizontally. Switched off (disabled), it leaves the children where they
-// are.
+// are. Its settings change through setters, which tell the world's UI to lay out again.
 class GridLayout : public Component {
 public:
-    Vec2 cellSize{100, 100};
-    Vec2 spacing{0, 0};
-    int constraintCount = 3;
-    float paddingTop = 0;
+    Vec2 cellSize() const { return cellSize_; }
+    Vec2 spacing() const { return spacing_; }
+    int constraintCount() const { return constraintCount_; }
+    float paddingTop() const { return paddingTop_; }
+    void setCellSize(Vec2 size);
+    void setSpacing(Vec2 spacing);
+    void setConstraintCount(int count);
+    void setPaddingTop(float padding);
 
     // Scene data: "cellSize", "spacing", "constraintCount", "paddingTop".
     static void describe(Fields<GridLayout>& f);
 
     // Places the children of `self`'s object; the layout pass calls it while enabled.
     void arrange(const RectTransform& self) const;
+
+private:
+    void changed() const;
+
+    Vec2 cellSize_{100, 100};
+    Vec2 spacing_{0, 0};
+    int constraintCount_ = 3;
+    float paddingTop_ = 0;
 };
 
 }  // namespace platform

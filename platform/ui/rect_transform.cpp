@@ -3,6 +3,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
 #include "platform/scene/object_desc.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -15,37 +16,44 @@ Vec2 scaled(Vec2 a, Vec2 b) {
 }  // namespace
 
 void RectTransform::describe(Fields<RectTransform>& f) {
-    f.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("anchoredPosition", &RectTransform::anchoredPosition);
+    f.field("anchorMin", &RectTransform::anchorMin_)
+        .field("anchorMax", &RectTransform::anchorMax_)
+        .field("pivot", &RectTransform::pivot_)
+        .field("sizeDelta", &RectTransform::sizeDelta_)
+        .field("anchoredPosition", &RectTransform::anchoredPosition_);
+}
+
+void RectTransform::changed() const {
+    if (!attached()) return;
+    if (UiSystem* ui = UiSystem::find(world())) ui->invalidate();
 }
 
 void RectTransform::setLocalPosition(Vec3 local) {
     object().setLocalPosition(local);
     movedByCode_ = true;
+    changed();
 }
 
 void RectTransform::setPosition(Vec3 world) {
     object().setPosition(world);
     movedByCode_ = true;
+    changed();
 }
 
 void RectTransform::layout(const Rect& parent, Vec2 parentPivot, float scale, Vec2 canvasSize) {
     const Vec2 parentMin{parent.x, parent.y};
     const Vec2 parentSize{parent.width, parent.height};
-    const Vec2 boxMin = parentMin + scaled(anchorMin, parentSize);
-    const Vec2 boxMax = parentMin + scaled(anchorMax, parentSize);
-    const Vec2 boxPivot = boxMin + scaled(boxMax - boxMin, pivot);
+    const Vec2 boxMin = parentMin + scaled(anchorMin_, parentSize);
+    const Vec2 boxMax = parentMin + scaled(anchorMax_, parentSize);
+    const Vec2 boxPivot = boxMin + scaled(boxMax - boxMin, pivot_);
     const Vec3 local = object().localPosition();
     if (movedByCode_) {
-        anchoredPosition = Vec2{local.x, local.y} - (boxPivot - parentPivot);
+        anchoredPosition_ = Vec2{local.x, local.y} - (boxPivot - parentPivot);
         movedByCode_ = false;
     }
-    const Vec2 size = boxMax - boxMin + sizeDelta;
-    pivotPoint_ = boxPivot + anchoredPosition;
-    const Vec2 min = pivotPoint_ - scaled(size, pivot);
+    const Vec2 size = boxMax - boxMin + sizeDelta_;
+    pivotPoint_ = boxPivot + anchoredPosition_;
+    const Vec2 min = pivotPoint_ - scaled(size, pivot_);
     rect_ = {min.x, min.y, size.x, size.y};
     screenRect_ = {(min.x + canvasSize.x * 0.5f) * scale, (min.y + canvasSize.y * 0.5f) * scale,
                    size.x * scale, size.y * scale};
@@ -65,7 +73,7 @@ Vec2 RectTransform::sizeDeltaOf(const Template& from) {
                 return {v[0].get<float>(), v[1].get<float>()};
         }
     }
-    return RectTransform{}.sizeDelta;
+    return RectTransform{}.sizeDelta_;
 }
 
 }  // namespace platform

@@ -13,15 +13,28 @@ namespace platform {
 // The layout writes the object's local position as the pivot's offset from the parent's pivot, so
 // world positions of UI objects are canvas positions. Game code that moves a UI object goes through
 // setLocalPosition() / setPosition(), which the next layout turns back into anchoredPosition.
+//
+// The layout is only redone when something it reads changed, so the five values below are set
+// through their setters, which tell the world's UI (a value set to what it is changes nothing).
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
-    Vec2 anchoredPosition{};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    void setAnchorMin(Vec2 v) { set(anchorMin_, v); }
+    void setAnchorMax(Vec2 v) { set(anchorMax_, v); }
+    void setAnchors(Vec2 min, Vec2 max) {
+        setAnchorMin(min);
+        setAnchorMax(max);
+    }
+    void setPivot(Vec2 v) { set(pivot_, v); }
+    void setSizeDelta(Vec2 v) { set(sizeDelta_, v); }
+    void setAnchoredPosition(Vec2 v) { set(anchoredPosition_, v); }
 
-    // Scene data: the five fields above, each as [x, y].
+    // Scene data: "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", each as
+    // [x, y].
     static void describe(Fields<RectTransform>& f);
 
     void setLocalPosition(Vec3 local);
@@ -43,6 +56,18 @@ public:
     Vec2 pivotPoint() const { return pivotPoint_; }
 
 private:
+    void set(Vec2& field, Vec2 value) {
+        if (field == value) return;
+        field = value;
+        changed();
+    }
+    void changed() const;
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    Vec2 anchoredPosition_{};
     Rect rect_{};
     Rect screenRect_{};
     Vec2 pivotPoint_{};

@@ -29,7 +29,7 @@ void ScrollRect::beginDrag() {
 void ScrollRect::drag(float dy, float dt) {
     RectTransform* moved = content.get();
     if (!moved) return;
-    moved->anchoredPosition.y += dy;
+    moved->setAnchoredPosition(moved->anchoredPosition() + Vec2{0, dy});
     if (dt > 0) velocity = dy / dt;
 }
 
@@ -42,7 +42,7 @@ void ScrollRect::tick(float dt) {
     RectTransform* moved = content.get();
     if (!moved) return;
     if (!dragging_ && velocity != 0) {
-        moved->anchoredPosition.y += velocity * dt;
+        moved->setAnchoredPosition(moved->anchoredPosition() + Vec2{0, velocity * dt});
         velocity *= std::pow(decelerationRate, dt);
         if (std::abs(velocity) < 1) velocity = 0;
     }
@@ -62,7 +62,7 @@ bool ScrollRect::keepInBounds() {
     else if (c.y > v.y)
         shift = v.y - c.y;
     if (std::abs(shift) < 0.001f) return false;
-    moved->anchoredPosition.y += shift;
+    moved->setAnchoredPosition(moved->anchoredPosition() + Vec2{0, shift});
     velocity = 0;
     return true;
 }

@@ -38,10 +38,12 @@ UiSystem& UiSystem::of(World& world) {
 
 void UiSystem::add(Canvas& canvas) {
     canvases_.push_back(&canvas);
+    invalidate();
 }
 
 void UiSystem::remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    invalidate();
 }
 
 void UiSystem::add(ScrollRect& scroll) {
@@ -75,50 +77,147 @@ std::vector<Canvas*> UiSystem::activeCanvases() const {
     return active;
 }
 
+UiSystem::CanvasState UiSystem::stateOf(const Canvas& canvas) {
+    return {&canvas, canvas.sortingOrder, canvas.referenceResolution, canvas.matchWidthOrHeight};
+}
+
+// The canvases' fields are few and only scene data writes them, so they are compared rather than
+// set through setters.
+bool UiSystem::upToDate() const {
+    if (!laidOut_ || world_.treeVersion() != laidOutTree_ || version_ != laidOutVersion_ ||
+        screenSize() != laidOutScreen_ || canvases_.size() != laidOutCanvases_.size())
+        return false;
+    for (std::size_t i = 0; i < canvases_.size(); ++i)
+        if (!(stateOf(*canvases_[i]) == laidOutCanvases_[i])) return false;
+    return true;
+}
+
 void UiSystem::layout() {
+    if (!upToDate()) layoutNow();
+}
+
+void UiSystem::layoutNow() {
+    ++layoutCount_;
     order_.clear();
+    groups_.clear();
     const Vec2 screenPixels = screenSize();
     for (Canvas* canvas : activeCanvases()) {
         const float scale = canvas->scaleFactor(screenPixels);
         const Vec2 size = canvas->size(screenPixels);
         const Rect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         Object& top = canvas->object();
-        listDrawn(top);
+        Above above = aboveOf(top);
+        listDrawn(top, above);
+        if (const auto* scroll = top.getComponent<ScrollRect>(); scroll && scroll->enabled())
+            if (const auto* view = top.getComponent<RectTransform>()) above.clip = view;
         for (std::size_t i = 0; i < top.childCount(); ++i)
-            visit(*top.child(i), root, {0, 0}, scale, size);
+            visit(*top.child(i), root, {0, 0}, scale, size, above);
     }
+    // Read after the pass: the grids set their cells' rectangles during it.
+    laidOut_ = true;
+    laidOutTree_ = world_.treeVersion();
+    laidOutVersion_ = version_;
+    laidOutScreen_ = screenPixels;
+    laidOutCanvases_.clear();
+    for (const Canvas* c : canvases_) laidOutCanvases_.push_back(stateOf(*c));
 }
 
-void UiSystem::visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size) {
+// What a canvas's own object takes from the objects above it, worked out by walking up.
+//
+// The groups over an element are kept from the top down, each object's in reverse, so that read
+// backwards they come in the order groupStateOf() takes them (the element's own first, each
+// object's in component order) and multiply to the same alpha.
+UiSystem::Above UiSystem::aboveOf(Object& object) {
+    Above above;
+    above.canvas = object.getComponentInParent<Canvas>();
+    above.button = object.getComponentInParent<Button>();
+    for (const Object* o = object.parent(); o && !above.clip; o = o->parent())
+        if (const auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->enabled())
+            above.clip = o->getComponent<RectTransform>();
+    groupPath_.clear();
+    for (const Object* o = &object; o; o = o->parent())
+        for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
+            if (g->enabled()) groupPath_.push_back(g);
+    std::reverse(groupPath_.begin(), groupPath_.end());
+    return above;
+}
+
+// One level down: what `object` itself adds (a canvas, a button, groups) for it and below.
+void UiSystem::enter(Object& object, Above& above) {
+    if (const auto* canvas = object.getComponent<Canvas>()) above.canvas = canvas;
+    if (const auto* button = object.getComponent<Button>()) above.button = button;
+    const auto& components = object.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (const auto* g = (*it)->as<CanvasGroup>(); g && g->enabled()) groupPath_.push_back(g);
+}
+
+void UiSystem::visit(Object& object, const Rect& parent, Vec2 parentPivot, float scale, Vec2 size,
+                     Above above) {
     if (!object.activeSelf() || object.destroyed()) return;
     Rect rect = parent;
     Vec2 pivot = parentPivot;
-    if (auto* rt = object.getComponent<RectTransform>()) {
+    auto* rt = object.getComponent<RectTransform>();
+    if (rt) {
         rt->layout(parent, parentPivot, scale, size);
         rect = rt->rect();
         pivot = rt->pivotPoint();
         if (auto* grid = object.getComponent<GridLayout>(); grid && grid->enabled())
             grid->arrange(*rt);
     }
-    listDrawn(object);
+    const std::size_t groupDepth = groupPath_.size();
+    enter(object, above);
+    listDrawn(object, above);
+    if (const auto* scroll = object.getComponent<ScrollRect>(); scroll && scroll->enabled() && rt)
+        above.clip = rt;
     for (std::size_t i = 0; i < object.childCount(); ++i)
-        visit(*object.child(i), rect, pivot, scale, size);
+        visit(*object.child(i), rect, pivot, scale, size, above);
+    groupPath_.resize(groupDepth);
 }
 
-void UiSystem::listDrawn(Object& object) {
-    for (Graphic* g : object.getComponents<Graphic>())
-        if (g->enabled()) order_.push_back({g, nullptr});
-    for (ParticleSystem* ps : object.getComponents<ParticleSystem>())
-        if (ps->enabled()) order_.push_back({nullptr, ps});
+void UiSystem::listDrawn(Object& object, const Above& above) {
+    Above mine = above;
+    bool groupsListed = false;
+    auto listGroups = [&] {
+        if (groupsListed) return;
+        groupsListed = true;
+        mine.groupsBegin = groups_.size();
+        groups_.insert(groups_.end(), groupPath_.rbegin(), groupPath_.rend());
+        mine.groupsEnd = groups_.size();
+    };
+    const auto* rect = object.getComponent<RectTransform>();
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = c->as<Graphic>()) {
+            listGroups();
+            Drawn d{g, nullptr, rect, c->as<Text>(), c->as<Image>(), mine};
+            order_.push_back(d);
+        }
+    }
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (auto* ps = c->as<ParticleSystem>()) {
+            listGroups();
+            order_.push_back({nullptr, ps, nullptr, nullptr, nullptr, mine});
+        }
+    }
+}
+
+GroupState UiSystem::groupsOf(const Drawn& drawn) const {
+    GroupState state;
+    for (std::size_t i = drawn.above.groupsBegin; i < drawn.above.groupsEnd; ++i) {
+        const CanvasGroup* g = groups_[i];
+        state.alpha *= g->alpha;
+        state.interactable = state.interactable && g->interactable;
+        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    }
+    return state;
 }
 
 // What scrolls is seen, and pressed, only inside its view: the nearest scroll view above the
 // object (not the view's own graphics) clips it.
-std::optional<Rect> UiSystem::clipOf(const Object& object) {
-    for (const Object* o = object.parent(); o; o = o->parent())
-        if (const auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->enabled())
-            if (const auto* view = o->getComponent<RectTransform>()) return view->screenRect();
-    return std::nullopt;
+std::optional<Rect> UiSystem::clipOf(const Drawn& drawn) const {
+    if (!drawn.above.clip) return std::nullopt;
+    return drawn.above.clip->screenRect();
 }
 
 Graphic* UiSystem::raycast(Vec2 pixel) {
@@ -126,10 +225,9 @@ Graphic* UiSystem::raycast(Vec2 pixel) {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g || !g->raycastTarget) continue;
-        const auto* rt = g->getComponent<RectTransform>();
-        if (!rt || !rt->screenRect().contains(pixel)) continue;
-        if (const auto clip = clipOf(g->object()); clip && !clip->contains(pixel)) continue;
-        if (groupStateOf(g->object()).blocksRaycasts) return g;
+        if (!it->rect || !it->rect->screenRect().contains(pixel)) continue;
+        if (const auto clip = clipOf(*it); clip && !clip->contains(pixel)) continue;
+        if (groupsOf(*it).blocksRaycasts) return g;
     }
     return nullptr;
 }
@@ -141,51 +239,51 @@ std::vector<UiDrawItem> UiSystem::drawList() {
     items.reserve(order_.size());
     for (const Drawn& drawn : order_) {
         if (drawn.particles) {
-            appendParticles(*drawn.particles, screenPixels, items);
-        } else if (drawn.graphic->getComponent<RectTransform>()) {
-            items.push_back(graphicItem(*drawn.graphic, screenPixels));
+            appendParticles(drawn, screenPixels, items);
+        } else if (drawn.rect) {
+            items.push_back(graphicItem(drawn, screenPixels));
         }
     }
     return items;
 }
 
-UiDrawItem UiSystem::graphicItem(const Graphic& g, Vec2 screenPixels) const {
-    const auto* rt = g.getComponent<RectTransform>();
+UiDrawItem UiSystem::graphicItem(const Drawn& drawn, Vec2 screenPixels) const {
+    const Graphic& g = *drawn.graphic;
     UiDrawItem item;
-    item.canvasRect = rt->rect();
-    item.screenRect = rt->screenRect();
-    item.canvas = g.object().getComponentInParent<Canvas>();
+    item.canvasRect = drawn.rect->rect();
+    item.screenRect = drawn.rect->screenRect();
+    item.canvas = drawn.above.canvas;
     item.scale = item.canvas ? item.canvas->scaleFactor(screenPixels) : 1;
     Color c = g.color;
-    if (const auto* button = g.object().getComponentInParent<Button>();
-        button && button->graphic() == &g) {
+    if (const Button* button = drawn.above.button; button && button->graphic() == &g) {
         const Color t = button->tint();
         c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
     }
-    c.a *= groupStateOf(g.object()).alpha;
+    c.a *= groupsOf(drawn).alpha;
     item.color = c;
-    item.clip = clipOf(g.object());
-    if (const auto* text = dynamic_cast<const Text*>(&g)) {
+    item.clip = clipOf(drawn);
+    if (const Text* text = drawn.text) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = text->text;
         item.font = text->font;
         item.fontSize = text->fontSize;
         item.alignment = text->alignment;
-    } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
+    } else if (const Image* image = drawn.image) {
         item.sprite = image->sprite;
     }
     return item;
 }
 
-void UiSystem::appendParticles(const ParticleSystem& system, Vec2 screenPixels,
-                               std::vector<UiDrawItem>& out) {
-    const Canvas* canvas = system.object().getComponentInParent<Canvas>();
+void UiSystem::appendParticles(const Drawn& drawn, Vec2 screenPixels,
+                               std::vector<UiDrawItem>& out) const {
+    const ParticleSystem& system = *drawn.particles;
+    const Canvas* canvas = drawn.above.canvas;
     if (!canvas) return;
     const float scale = canvas->scaleFactor(screenPixels);
     const Vec2 half = canvas->size(screenPixels) * 0.5f;
     const Vec3 origin = canvas->object().position();
     const Color tint = system.drawnMaterial().color();
-    const float alpha = groupStateOf(system.object()).alpha;
+    const float alpha = groupsOf(drawn).alpha;
     for (const Particle& p : system.particles()) {
         const float height = system.sizeOf(p), width = height * system.aspect;
         if (height <= 0) continue;
@@ -297,7 +395,8 @@ void UiSystem::animate() {
         s->tick(dt);
         scrolls.push_back(s);
     }
-    // Only coasting views need a layout now; drawing and the pointer lay out on demand.
+    // Only scroll views need the layout now (a view at rest costs nothing: the layout holds);
+    // drawing and the pointer lay out on demand.
     if (scrolls.empty()) return;
     layout();
     bool moved = false;

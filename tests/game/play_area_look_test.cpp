@@ -110,9 +110,9 @@ TEST_F(LevelLook, TheFirstLevelShowsTheFingerUntilTheFirstThrow) {
     Object& finger = hint()._finger->object();
     EXPECT_TRUE(finger.activeInHierarchy());
     auto* tip = finger.getComponent<RectTransform>();
-    const Vec2 before = tip->anchoredPosition;
+    const Vec2 before = tip->anchoredPosition();
     frames(60);
-    EXPECT_NE(tip->anchoredPosition.x, before.x) << "the finger drags";
+    EXPECT_NE(tip->anchoredPosition().x, before.x) << "the finger drags";
 
     // A press alone is not the lesson learnt; the throw that follows is.
     const Vec2 centre{screen().width * 0.5f, screen().height * 0.5f};

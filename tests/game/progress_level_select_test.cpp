@@ -101,11 +101,11 @@ TEST_F(LevelSelect, ALockedButtonShowsItsLockAndShakesWhenTapped) {
     EXPECT_EQ(refused, 1);
     float farthest = 0;
     for (int i = 0; i < 60; ++i) {
-        farthest = std::max(farthest, std::abs(face.anchoredPosition.x));
+        farthest = std::max(farthest, std::abs(face.anchoredPosition().x));
         menu.frame();
     }
     EXPECT_GT(farthest, 5) << "the face shook";
-    EXPECT_EQ(face.anchoredPosition.x, 0) << "and came back to rest";
+    EXPECT_EQ(face.anchoredPosition().x, 0) << "and came back to rest";
     EXPECT_EQ(menu.world().scenes().activeSceneName(), "Menu");
 
     tap(menu, *all[1]);  // an open level takes the press, with no shake
@@ -248,11 +248,11 @@ protected:
         Object& canvas = world.createObject("Canvas");
         canvas.addComponent<Canvas>();
         Object& panel = world.createObject("Area", &canvas);
-        panel.addComponent<RectTransform>().sizeDelta = {1000, 1000};
+        panel.addComponent<RectTransform>().setSizeDelta({1000, 1000});
         auto& grid = panel.addComponent<GridLayout>();
-        grid.constraintCount = columns;
-        grid.cellSize = {200, 200};
-        grid.spacing = {20, 20};
+        grid.setConstraintCount(columns);
+        grid.setCellSize({200, 200});
+        grid.setSpacing({20, 20});
         std::vector<Ref<Object>> buttons;
         for (int i = 0; i < count; ++i) {
             Object& b = world.createObject("Button", &panel);

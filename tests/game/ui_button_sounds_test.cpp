@@ -42,8 +42,8 @@ protected:
     Button& button(Object& canvas, const char* name, float x) {
         Object& o = world.createObject(name, &canvas);
         auto& rect = o.addComponent<RectTransform>();
-        rect.sizeDelta = {200, 100};
-        rect.anchoredPosition = {x, 0};
+        rect.setSizeDelta({200, 100});
+        rect.setAnchoredPosition({x, 0});
         o.addComponent<Image>();
         return o.addComponent<Button>();
     }

@@ -22,10 +22,10 @@ protected:
 };
 
 void expectAnchors(const RectTransform& r, Vec2 min, Vec2 max) {
-    EXPECT_NEAR(r.anchorMin.x, min.x, 1e-6f);
-    EXPECT_NEAR(r.anchorMin.y, min.y, 1e-6f);
-    EXPECT_NEAR(r.anchorMax.x, max.x, 1e-6f);
-    EXPECT_NEAR(r.anchorMax.y, max.y, 1e-6f);
+    EXPECT_NEAR(r.anchorMin().x, min.x, 1e-6f);
+    EXPECT_NEAR(r.anchorMin().y, min.y, 1e-6f);
+    EXPECT_NEAR(r.anchorMax().x, max.x, 1e-6f);
+    EXPECT_NEAR(r.anchorMax().y, max.y, 1e-6f);
 }
 
 TEST_F(UiSafeArea, CreationFitsThePanelToTheSafeArea) {
@@ -46,9 +46,9 @@ TEST_F(UiSafeArea, AnAxisThatDoesNotConformSpansTheScreen) {
 
 TEST_F(UiSafeArea, ARotationRefitsAndNothingElseDoes) {
     auto& area = panel->object().addComponent<SafeArea>();
-    panel->anchorMin = {0.5f, 0.5f};  // a refit would overwrite this
+    panel->setAnchorMin({0.5f, 0.5f});  // a refit would overwrite this
     area.Refresh();
-    EXPECT_EQ(panel->anchorMin, (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(panel->anchorMin(), (Vec2{0.5f, 0.5f}));
 
     screen().resize(2340, 1080);
     screen().safeArea = {90, 0, 2160, 1080};

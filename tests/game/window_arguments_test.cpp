@@ -28,6 +28,7 @@ TEST(WindowArguments, BadOnesAreRefusedWithTheReason) {
         {"--size 0x960", "bad size \"0x960\""},
         {"--size 540x100000", "bad size \"540x100000\""},
         {"--scene", "missing value for --scene"},
+        {"--pacing vsync", "bad pacing \"vsync\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

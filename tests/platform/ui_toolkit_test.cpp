@@ -24,11 +24,10 @@ protected:
                         Vec2 position = {}, Vec2 pivot = {0.5f, 0.5f}) {
         auto& r =
             world.createObject(name, parent ? parent : canvasObject).addComponent<RectTransform>();
-        r.anchorMin = anchorMin;
-        r.anchorMax = anchorMax;
-        r.sizeDelta = size;
-        r.anchoredPosition = position;
-        r.pivot = pivot;
+        r.setAnchors(anchorMin, anchorMax);
+        r.setSizeDelta(size);
+        r.setAnchoredPosition(position);
+        r.setPivot(pivot);
         return r;
     }
     Button& button(const char* name, Object* parent, Vec2 position, Vec2 size = {200, 100}) {
@@ -84,11 +83,11 @@ TEST_F(UiToolkit, MovingAnObjectByCodeBecomesItsAnchoredPosition) {
     auto& icon = rect("Icon", &parent.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
     icon.setLocalPosition({-180, 0, 0});
     ui().layout();
-    EXPECT_EQ(icon.anchoredPosition, (Vec2{-180, 0}));
+    EXPECT_EQ(icon.anchoredPosition(), (Vec2{-180, 0}));
     EXPECT_NEAR(icon.object().position().x, -180, 1e-4f);
     icon.setPosition({60, 300, 0});
     ui().layout();
-    EXPECT_EQ(icon.anchoredPosition, (Vec2{60, 0}));
+    EXPECT_EQ(icon.anchoredPosition(), (Vec2{60, 0}));
 }
 
 TEST_F(UiToolkit, GroupsMultiplyAlphaAndAndTheirFlags) {
@@ -209,8 +208,8 @@ TEST_F(UiToolkit, AButtonClicksWhenPressAndReleaseLandOnIt) {
 TEST_F(UiToolkit, AGridPlacesChildrenInCentredRowsUntilSwitchedOff) {
     auto& panel = rect("Grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 600});
     auto& grid = panel.object().addComponent<GridLayout>();
-    grid.cellSize = {100, 100};
-    grid.spacing = {50, 20};
+    grid.setCellSize({100, 100});
+    grid.setSpacing({50, 20});
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 4; ++i)
         cells.push_back(&rect("Cell", &panel.object(), {0, 0}, {0, 0}, {10, 10}));
@@ -245,23 +244,23 @@ TEST_F(UiToolkit, AScrollViewFollowsTheDragThenCoastsToAStopInsideItsBounds) {
     frame([](Input& in) { in.pressMouse(0, {540, 500}); });
     for (int i = 1; i <= 5; ++i) frame([i](Input& in) { in.moveMouse({540, 500.0f + 40 * i}); });
     EXPECT_TRUE(scroll.dragging());
-    EXPECT_NEAR(content.anchoredPosition.y, 200, 1e-3f);
+    EXPECT_NEAR(content.anchoredPosition().y, 200, 1e-3f);
     frame([](Input& in) { in.releaseMouse(0, {540, 700}); });
     EXPECT_FALSE(scroll.dragging());
-    const float released = content.anchoredPosition.y;
+    const float released = content.anchoredPosition().y;
     for (int i = 0; i < 30; ++i) frame([](Input&) {});
-    EXPECT_GT(content.anchoredPosition.y, released + 100);  // it kept going
+    EXPECT_GT(content.anchoredPosition().y, released + 100);  // it kept going
     for (int i = 0; i < 600; ++i) frame([](Input&) {});
     EXPECT_EQ(scroll.velocity, 0);
-    const float rest = content.anchoredPosition.y;
+    const float rest = content.anchoredPosition().y;
     frame([](Input&) {});
-    EXPECT_EQ(content.anchoredPosition.y, rest);
+    EXPECT_EQ(content.anchoredPosition().y, rest);
     EXPECT_LE(rest, 6000 - 1920 + 1e-2f);
 
     // Pulled down past the top, it comes back to the top.
-    content.anchoredPosition.y = -300;
+    content.setAnchoredPosition({content.anchoredPosition().x, -300});
     frame([](Input&) {});
-    EXPECT_NEAR(content.anchoredPosition.y, 0, 1e-3f);
+    EXPECT_NEAR(content.anchoredPosition().y, 0, 1e-3f);
 }
 
 // What scrolls past the edge of its view is neither drawn nor pressed there: the view clips it.

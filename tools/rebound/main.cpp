@@ -35,7 +35,7 @@ int fail(const std::string& why) {
               << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME]"
                  " [--script FILE]\n"
                  "              [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n"
-                 "              [--record FILE] [--replay FILE]\n";
+                 "              [--record FILE] [--replay FILE] [--pacing display|none]\n";
     return kBadArguments;
 }
 
@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
             if (!replay) return fail(error);
             options.seed = replay->seed;
             playback.emplace(std::move(*replay));
+        } else if (option == "--pacing") {
+            if (value != "display" && value != "none")
+                return fail("bad pacing \"" + std::string(value) + "\", expected display or none");
+            windowOptions.vsync = value == "display";
         } else if (option == "--device") {
             device = parseDevice(value);
             if (!device) return fail("no simulated device \"" + std::string(value) + "\"");
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
     }
     platform::WindowRunner runner(*world, *window, *renderer);
     runner.setStartTime(started);
+    runner.setPaced(windowOptions.vsync);
     runner.onFirstFrame([&scene](platform::World& w) {
         if (!scene.empty()) {
             // A level opens as its level-select button opens it: numbered and recorded as itself.

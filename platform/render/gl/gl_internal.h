@@ -66,7 +66,8 @@ private:
 
 // The programs the renderer draws with.
 struct Programs {
-    std::unique_ptr<Program> lit;       // meshes: sun, shadow, ambient
+    std::unique_ptr<Program> lit;          // meshes: sun, shadow, ambient
+    std::unique_ptr<Program> litTextured;  // the same, times the material's picture
     std::unique_ptr<Program> unlit;     // meshes: colour and texture only
     std::unique_ptr<Program> geometry;  // built geometry: vertex colour and texture
     std::unique_ptr<Program> depth;     // the shadow map

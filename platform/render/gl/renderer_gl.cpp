@@ -92,6 +92,9 @@ struct GlRenderer::Impl {
     std::string description;
     int frames = 0;
     bool cameraResolved = false;            // the camera texture holds what was drawn so far
+    // This frame's cameras draw straight into the window, whose size is given.
+    bool drawingToWindow = false;
+    int windowWidth = 0, windowHeight = 0;
     std::set<std::string> sampledTextures;  // what this frame's materials and UI images read
 
     explicit Impl(Content& content) : textures(content.root() / "textures", true) {}
@@ -104,6 +107,7 @@ struct GlRenderer::Impl {
     // `sky`: the camera whose sky this one draws behind what it draws, or none.
     void drawCamera(const DrawList& list, const CameraDraw& view, const CameraDraw* sky);
     bool drawsNothing(const DrawList& list, const CameraDraw& view) const;
+    bool canDrawToWindow(const DrawList& list, int width, int height) const;
     // Whether anything drawn this frame samples what the pass publishes.
     bool seen(const RecordedPass& pass) const {
         return passIsSeen(
@@ -155,7 +159,24 @@ GLuint GlRenderer::Impl::textureFor(const std::string& name) {
 }
 
 void GlRenderer::Impl::bindCameraTarget() {
-    cameraTarget.bindForDrawing();
+    if (!drawingToWindow) {
+        cameraTarget.bindForDrawing();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+}
+
+// The cameras' image needs a texture of its own only when something reads it back (a pass), is
+// multisampled or differs from the window in size; otherwise copying it over costs a full-screen
+// pass for nothing.
+bool GlRenderer::Impl::canDrawToWindow(const DrawList& list, int width, int height) const {
+    if (pipeline->settings.msaaSamples > 1) return false;
+    return std::all_of(list.cameras.begin(), list.cameras.end(), [&](const CameraDraw& view) {
+        return view.width == width && view.height == height &&
+               std::none_of(view.passes.begin(), view.passes.end(),
+                            [&](const RecordedPass& pass) { return seen(pass); });
+    });
 }
 
 void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, int height) {
@@ -167,6 +188,9 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
     noteSampledTextures(list, uiItems);
     if (list.shadow.enabled) drawShadowMap(list);
+    drawingToWindow = canDrawToWindow(list, width, height);
+    windowWidth = width;
+    windowHeight = height;
     // The first camera's sky goes behind what is drawn: into the first camera that draws
     // anything, when those before it draw nothing into the same image.
     std::size_t skyIn = 0;
@@ -182,7 +206,7 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     if (list.cameras.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-    } else {
+    } else if (!drawingToWindow) {
         if (!cameraResolved) cameraTarget.resolve();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -297,7 +321,8 @@ bool GlRenderer::Impl::drawsNothing(const DrawList& list, const CameraDraw& view
 // them all.
 void GlRenderer::Impl::drawCamera(const DrawList& list, const CameraDraw& view,
                                   const CameraDraw* sky) {
-    cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
+    if (!drawingToWindow)
+        cameraTarget.ensure(view.width, view.height, true, pipeline->settings.msaaSamples, true);
     cameraResolved = false;
     bindCameraTarget();
     glDepthMask(GL_TRUE);
@@ -375,7 +400,9 @@ void GlRenderer::Impl::drawItem(const DrawList& list, const CameraDraw& view,
     }
 
     const bool lit = material.shader() != "unlit";
-    const Program& p = lit ? *programs.lit : *programs.unlit;
+    const Program& p = !lit                          ? *programs.unlit
+                       : material.texture().empty() ? *programs.lit
+                                                    : *programs.litTextured;
     p.use();
     p.setInt("uMainTex", 0);
     p.set("uViewProjection", viewProjection);
@@ -396,8 +423,6 @@ void GlRenderer::Impl::drawItem(const DrawList& list, const CameraDraw& view,
         p.set("uShadowsOn", list.shadow.enabled ? 1.0f : 0.0f);
         p.set("uShadowStrength", s.light.shadowStrength);
         p.set("uLightViewProjection", list.shadow.lightViewProjection);
-        p.set("uShadowTexel",
-              shadowMap.size() > 0 ? 1.0f / static_cast<float>(shadowMap.size()) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
         p.setInt("uShadowMap", 1);

@@ -4,8 +4,10 @@ namespace platform::gl {
 
 namespace {
 
-// Meshes lit by the sun (with its shadow map, sampled 3 x 3 for soft edges) and a sky/ground
-// ambient, plus a faint rim that keeps silhouettes readable on a small screen.
+// Meshes lit by the sun (with its shadow map, filtered for soft edges) and a sky/ground
+// ambient, plus a faint rim that keeps silhouettes readable on a small screen. Built twice: with
+// TEXTURED for materials with a picture, and without it for the many plain ones, which then
+// spend no texture lookup on a white texel.
 constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -39,7 +41,6 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform float uShadowsOn;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
 in vec3 vWorld;
@@ -52,32 +53,24 @@ float sunVisibility() {
     if (uShadowsOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    // The 3 x 3 filtered lookups one texel apart weigh the 4 x 4 texels around p by
-    // (1 - f, 1, 1, f) along each axis, f being p's place between texel centres. Each pair of
-    // texels is one filtered lookup placed between them by its weights: four lookups in place of
-    // nine, for the same sum.
-    vec2 texel = p.xy / uShadowTexel - 0.5;
-    vec2 base = floor(texel);
-    vec2 f = texel - base;
-    vec2 nearWeight = 2.0 - f, farWeight = 1.0 + f;
-    vec2 nearAt = (base - 0.5 + 1.0 / nearWeight) * uShadowTexel;
-    vec2 farAt = (base + 1.5 + f / farWeight) * uShadowTexel;
-    float z = p.z - 0.001;
-    float sum = nearWeight.x * nearWeight.y * texture(uShadowMap, vec3(nearAt.x, nearAt.y, z))
-              + farWeight.x * nearWeight.y * texture(uShadowMap, vec3(farAt.x, nearAt.y, z))
-              + nearWeight.x * farWeight.y * texture(uShadowMap, vec3(nearAt.x, farAt.y, z))
-              + farWeight.x * farWeight.y * texture(uShadowMap, vec3(farAt.x, farAt.y, z));
-    return sum / 9.0;
+    // One filtered lookup, the 2 x 2 texels around p compared and blended: on a phone's screen
+    // the edge looks as soft as a wider kernel's, and each lit pixel costs far less.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.001));
 }
 
 void main() {
     vec3 n = normalize(vNormal);
+#ifdef TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv * uMainTexScale);
+#else
+    vec4 base = uColor;
+#endif
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float sun = diffuse * mix(1.0 - uShadowStrength, 1.0, sunVisibility());
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    float away = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = away * away * away * 0.12;  // a cube by hand: pow costs a log and an exp
     fragColor = vec4(base.rgb * (ambient + uLightColor * sun) + vec3(rim), base.a);
 }
 )";
@@ -221,10 +214,11 @@ bool Programs::build(Dialect dialect, std::string& error) {
         std::unique_ptr<Program>* slot;
         const char* name;
         const char* vertex;
-        const char* fragment;
+        std::string fragment;
     };
     const Entry entries[] = {
         {&lit, "lit", kLitVertex, kLitFragment},
+        {&litTextured, "textured lit", kLitVertex, std::string("#define TEXTURED\n") + kLitFragment},
         {&unlit, "unlit", kLitVertex, kUnlitFragment},
         {&geometry, "geometry", kGeometryVertex, kGeometryFragment},
         {&depth, "depth", kDepthVertex, kDepthFragment},
