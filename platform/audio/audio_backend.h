@@ -29,6 +29,7 @@ struct VoiceParams {
     float minDistance = 1;    // within it, no attenuation
     float maxDistance = 500;  // beyond it, no further attenuation
     bool loop = false;
+    bool operator==(const VoiceParams&) const = default;
 };
 
 // One sound handle of a backend; 0 is none.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -62,15 +63,17 @@ public:
         apply(source, params);
         alSourcePlay(source);
         const VoiceId id = ++lastVoice_;
-        voices_.emplace(id, Voice{source, std::move(clip)});
+        voices_.emplace(id, Voice{source, std::move(clip), params});
         return id;
     }
 
     void update(VoiceId voice, const VoiceParams& params) override {
         auto it = voices_.find(voice);
-        if (it == voices_.end()) return;
+        // Every call takes the library's lock, and most voices hold still: only changes go.
+        if (it == voices_.end() || it->second.applied == params) return;
         makeCurrent();
         apply(it->second.source, params);
+        it->second.applied = params;
     }
 
     void stop(VoiceId voice) override {
@@ -82,6 +85,8 @@ public:
     }
 
     void setListener(Vec3 position, Quat rotation) override {
+        if (listener_ && listener_->first == position && listener_->second == rotation) return;
+        listener_ = {position, rotation};
         makeCurrent();
         const Vec3 at = rotation * Vec3::forward();
         const Vec3 up = rotation * Vec3::up();
@@ -101,6 +106,7 @@ private:
     struct Voice {
         ALuint source;
         std::shared_ptr<const AudioClip> clip;  // keeps its buffer's key alive while it plays
+        VoiceParams applied;                    // what the source was last given
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -156,6 +162,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     std::map<const AudioClip*, Buffer> buffers_;
     VoiceId lastVoice_ = 0;
+    std::optional<std::pair<Vec3, Quat>> listener_;  // where the listener was last put
 };
 
 std::unique_ptr<AudioBackend> withContext(ALCdevice* device, const ALCint* attributes,
