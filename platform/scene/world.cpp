@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
@@ -87,24 +88,30 @@ namespace {
 // The frame calls that have a list of their own, in the order of World::hooked_.
 constexpr Hook kListedHooks[] = {Hook::Update, Hook::FixedUpdate, Hook::Gui};
 
+constexpr int kListedHookCount = static_cast<int>(std::size(kListedHooks));
+
 int hookList(Hook hook) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kListedHookCount; ++i)
         if (kListedHooks[i] == hook) return i;
     return -1;
 }
 
 }  // namespace
 
+void World::listHooks(Component& component) {
+    for (int i = 0; i < kListedHookCount; ++i)
+        if (component.hasHook(kListedHooks[i])) {
+            component.hookedIndex_[i] = hooked_[i].size();
+            hooked_[i].push_back(&component);
+        }
+}
+
 void World::registerComponent(Component& component) {
     ++componentsJoined_;
     treeChanged();
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
-    for (int i = 0; i < 3; ++i)
-        if (component.hasHook(kListedHooks[i])) {
-            component.hookedIndex_[i] = hooked_[i].size();
-            hooked_[i].push_back(&component);
-        }
+    listHooks(component);
     if (!building_ && component.object().activeInHierarchy()) enable(component);
 }
 
@@ -351,7 +358,7 @@ void World::retire(Component& c) {
         registry_[c.registryIndex_] = nullptr;
         ++registryHoles_;
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kListedHookCount; ++i) {
         auto& list = hooked_[i];
         if (c.hasHook(kListedHooks[i]) && c.hookedIndex_[i] < list.size() &&
             list[c.hookedIndex_[i]] == &c)
@@ -389,7 +396,6 @@ void World::destroyComponentNow(Component& component) {
     component.onDestroy();
     retire(component);
     auto& list = component.object().components_;
-    treeChanged();
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -398,13 +404,8 @@ void World::compactRegistry() {
     std::erase(registry_, nullptr);
     for (auto& list : hooked_) list.clear();
     for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component& c = *registry_[i];
-        c.registryIndex_ = i;
-        for (int h = 0; h < 3; ++h)
-            if (c.hasHook(kListedHooks[h])) {
-                c.hookedIndex_[h] = hooked_[h].size();
-                hooked_[h].push_back(&c);
-            }
+        registry_[i]->registryIndex_ = i;
+        listHooks(*registry_[i]);
     }
     registryHoles_ = 0;
 }

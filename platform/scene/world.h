@@ -157,6 +157,8 @@ private:
     void markForDestruction(Object& object);
     void retire(Component& component);
     void compactRegistry();
+    // Puts a component at the end of the lists of the frame calls its class overrides.
+    void listHooks(Component& component);
     [[noreturn]] static void missingModule(const char* name);
     // Every active, started component, of a class that overrides `hook` when one is given.
     template <class F>

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -12,35 +11,6 @@ void GridLayout::describe(Fields<GridLayout>& f) {
         .field("spacing", &GridLayout::spacing_)
         .field("constraintCount", &GridLayout::constraintCount_)
         .field("paddingTop", &GridLayout::paddingTop_);
-}
-
-void GridLayout::changed() const {
-    if (!attached()) return;
-    if (UiSystem* ui = UiSystem::find(world())) ui->invalidate();
-}
-
-void GridLayout::setCellSize(Vec2 size) {
-    if (size == cellSize_) return;
-    cellSize_ = size;
-    changed();
-}
-
-void GridLayout::setSpacing(Vec2 spacing) {
-    if (spacing == spacing_) return;
-    spacing_ = spacing;
-    changed();
-}
-
-void GridLayout::setConstraintCount(int count) {
-    if (count == constraintCount_) return;
-    constraintCount_ = count;
-    changed();
-}
-
-void GridLayout::setPaddingTop(float padding) {
-    if (padding == paddingTop_) return;
-    paddingTop_ = padding;
-    changed();
 }
 
 void GridLayout::arrange(const RectTransform& self) const {

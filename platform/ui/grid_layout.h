@@ -3,6 +3,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/layout_input.h"
 
 namespace platform {
 
@@ -17,10 +18,10 @@ public:
     Vec2 spacing() const { return spacing_; }
     int constraintCount() const { return constraintCount_; }
     float paddingTop() const { return paddingTop_; }
-    void setCellSize(Vec2 size);
-    void setSpacing(Vec2 spacing);
-    void setConstraintCount(int count);
-    void setPaddingTop(float padding);
+    void setCellSize(Vec2 size) { setLayoutInput(*this, cellSize_, size); }
+    void setSpacing(Vec2 spacing) { setLayoutInput(*this, spacing_, spacing); }
+    void setConstraintCount(int count) { setLayoutInput(*this, constraintCount_, count); }
+    void setPaddingTop(float padding) { setLayoutInput(*this, paddingTop_, padding); }
 
     // Scene data: "cellSize", "spacing", "constraintCount", "paddingTop".
     static void describe(Fields<GridLayout>& f);
@@ -29,8 +30,6 @@ public:
     void arrange(const RectTransform& self) const;
 
 private:
-    void changed() const;
-
     Vec2 cellSize_{100, 100};
     Vec2 spacing_{0, 0};
     int constraintCount_ = 3;

@@ -3,7 +3,6 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/content.h"
 #include "platform/scene/object_desc.h"
-#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -23,21 +22,16 @@ void RectTransform::describe(Fields<RectTransform>& f) {
         .field("anchoredPosition", &RectTransform::anchoredPosition_);
 }
 
-void RectTransform::changed() const {
-    if (!attached()) return;
-    if (UiSystem* ui = UiSystem::find(world())) ui->invalidate();
-}
-
 void RectTransform::setLocalPosition(Vec3 local) {
     object().setLocalPosition(local);
     movedByCode_ = true;
-    changed();
+    layoutInputChanged(*this);
 }
 
 void RectTransform::setPosition(Vec3 world) {
     object().setPosition(world);
     movedByCode_ = true;
-    changed();
+    layoutInputChanged(*this);
 }
 
 void RectTransform::layout(const Rect& parent, Vec2 parentPivot, float scale, Vec2 canvasSize) {

@@ -3,6 +3,7 @@
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
+#include "platform/ui/layout_input.h"
 
 namespace platform {
 
@@ -23,15 +24,15 @@ public:
     Vec2 pivot() const { return pivot_; }
     Vec2 sizeDelta() const { return sizeDelta_; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchorMin(Vec2 v) { set(anchorMin_, v); }
-    void setAnchorMax(Vec2 v) { set(anchorMax_, v); }
+    void setAnchorMin(Vec2 v) { setLayoutInput(*this, anchorMin_, v); }
+    void setAnchorMax(Vec2 v) { setLayoutInput(*this, anchorMax_, v); }
     void setAnchors(Vec2 min, Vec2 max) {
         setAnchorMin(min);
         setAnchorMax(max);
     }
-    void setPivot(Vec2 v) { set(pivot_, v); }
-    void setSizeDelta(Vec2 v) { set(sizeDelta_, v); }
-    void setAnchoredPosition(Vec2 v) { set(anchoredPosition_, v); }
+    void setPivot(Vec2 v) { setLayoutInput(*this, pivot_, v); }
+    void setSizeDelta(Vec2 v) { setLayoutInput(*this, sizeDelta_, v); }
+    void setAnchoredPosition(Vec2 v) { setLayoutInput(*this, anchoredPosition_, v); }
 
     // Scene data: "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", each as
     // [x, y].
@@ -56,13 +57,6 @@ public:
     Vec2 pivotPoint() const { return pivotPoint_; }
 
 private:
-    void set(Vec2& field, Vec2 value) {
-        if (field == value) return;
-        field = value;
-        changed();
-    }
-    void changed() const;
-
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

@@ -11,11 +11,17 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout.h"
+#include "platform/ui/layout_input.h"
 #include "platform/ui/pointer_blocker.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace platform {
+
+void layoutInputChanged(const Component& owner) {
+    if (!owner.attached()) return;
+    if (UiSystem* ui = UiSystem::find(owner.world())) ui->invalidate();
+}
 
 namespace {
 
