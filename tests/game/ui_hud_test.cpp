@@ -238,9 +238,9 @@ TEST_F(Hud, TheHudsPauseButtonNeverAimsAndAPauseDropsAnAim) {
     finger([&](Input& in) { in.touchUp(0, onButton); });
     finger([](Input&) {});
     EXPECT_TRUE(PauseMenu::IsPaused());
-    EXPECT_EQ(world().time().timeScale, 0);
+    EXPECT_TRUE(world().time().paused);
     PauseMenu::current->Resume();
-    EXPECT_EQ(world().time().timeScale, 1);
+    EXPECT_FALSE(world().time().paused);
 
     frames(30);  // the hero holds a shield again
     finger([&](Input& in) { in.touchDown(0, onFloor); });
