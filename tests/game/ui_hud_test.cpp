@@ -9,14 +9,17 @@
 #include "game/play/ScoreHandler.h"
 #include "game/play/UIMain.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/SaveSystem.h"
 #include "game/screen/SafeArea.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/app.h"
+#include "platform/app/headless_runner.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/ui.h"
 #include "progress_fixture.h"
+#include "tools/sim/throw_driver.h"
 
 using namespace platform;
 
@@ -170,26 +173,79 @@ TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
     for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()})
         EXPECT_EQ(panel->alpha, 0);
 
-    GameManager::gameOverEvent.raise();
-    win(1, 0);
-    EXPECT_EQ(hud()._levelFailedCanvas->alpha, 1);
-    EXPECT_TRUE(hud()._levelFailedCanvas->interactable);
-    frames(5);
-    hud().Restart();
-    frames(1);
-    for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()}) {
-        EXPECT_EQ(panel->alpha, 0);
-        EXPECT_FALSE(panel->interactable);
-        EXPECT_FALSE(panel->blocksRaycasts);
+    // Each panel, shown and then hidden by a restart.
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "failed" : "completed");
+        CanvasGroup& shown = lost ? *hud()._levelFailedCanvas : *hud()._levelCompletedCanvas;
+        if (lost)
+            GameManager::gameOverEvent.raise();
+        else
+            win(1, 0);
+        EXPECT_EQ(shown.alpha, 1);
+        EXPECT_TRUE(shown.interactable);
+        frames(5);
+        hud().Restart();
+        frames(1);
+        for (CanvasGroup* panel :
+             {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()}) {
+            EXPECT_EQ(panel->alpha, 0);
+            EXPECT_FALSE(panel->interactable);
+            EXPECT_FALSE(panel->blocksRaycasts);
+        }
+        EXPECT_EQ(starsShown(), 0);
+        EXPECT_EQ(hud()._throwsImages.size(), 4u);
     }
-    EXPECT_EQ(starsShown(), 0);
-    EXPECT_EQ(hud()._throwsImages.size(), 4u);
 
     world().scenes().loadSceneNow(1);
     EXPECT_FALSE(UIMain::canvas->enabled());
     EXPECT_TRUE(hud()._throwsImages.empty());  // no score handler in the menu
     world().scenes().loadSceneNow(2);
     EXPECT_TRUE(UIMain::canvas->enabled());
+}
+
+// A level lost when the last throw's shield goes, while an earlier one still flies at the last
+// enemy, is won when that shield strikes: the completed panel takes the failed one's place, with
+// the stars the throws left give (none), no award, the hero's victory and the win on record.
+TEST_F(Hud, AWinAfterTheLevelWasLostShowsOnlyTheCompletedPanel) {
+    frames(30);  // the hero holds a shield
+    HeadlessRunner runner(world());
+    sim::ThrowDriver throws(world(), runner);
+    ASSERT_TRUE(throws.tryThrow(10));  // straight at the enemy
+    while (throws.awaitingThrow() || throws.pressing()) {
+        throws.beforeFrame();
+        runner.step();
+    }
+    // The later throws are spent and the last of them is gone before this shield strikes.
+    ScoreHandler::curNumberOfThrows = 0;
+    GameManager::LastThrowEnded();
+    frames(1);
+    ASSERT_EQ(hud()._levelFailedCanvas->alpha, 1) << "lost, as far as anyone knows";
+    const int before = coins();
+
+    frames(150);
+    EXPECT_TRUE(GameManager::current->_isVictory);
+    const CanvasGroup& failed = *hud()._levelFailedCanvas;
+    EXPECT_EQ(failed.alpha, 0);
+    EXPECT_FALSE(failed.interactable);
+    EXPECT_FALSE(failed.blocksRaycasts);
+    EXPECT_EQ(hud()._levelCompletedCanvas->alpha, 1);
+    EXPECT_TRUE(hud()._levelCompletedCanvas->interactable);
+    EXPECT_EQ(starsShown(), 0);
+    EXPECT_EQ(coins(), before);
+
+    const auto& level = *LevelManager::Levels()[0];
+    EXPECT_TRUE(level.completed);
+    EXPECT_EQ(level.result, 0);
+    EXPECT_FALSE(LevelManager::Levels()[1]->locked);
+    const auto saved = SaveSystem::LoadData();
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(saved->levels.empty());
+    EXPECT_TRUE(saved->levels[0]->completed);
+
+    const auto* hero = world().findComponents<PlayerController>()[0];
+    EXPECT_EQ(hero->_animation->_animator->currentStateName(), "victory");
+    EXPECT_EQ(hud().object().find("Top/Safe Area/Pause Button")->getComponent<CanvasGroup>()->alpha,
+              0);
 }
 
 TEST_F(Hud, ASecondHudRemovesItselfAndTheFirstStaysCurrent) {
