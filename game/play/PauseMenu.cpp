@@ -14,7 +14,7 @@ constexpr int kFirstLevelIndex = 2;
 
 bool PauseMenu::IsPaused() {
     const PauseMenu* menu = current.get();
-    return menu && menu->paused_;
+    return menu && menu->paused();
 }
 
 void PauseMenu::awake() {
@@ -33,7 +33,7 @@ void PauseMenu::update() {
     if (!input.keyDown(platform::Key::Escape) || !inLevel_) return;
     // Back from the panel is its resume; from the level it opens the panel; from a won or lost
     // level's panel it goes to the level grid, as that panel's LEVELS button does.
-    if (paused_)
+    if (paused())
         Resume();
     else if (playing_)
         Pause();
@@ -42,9 +42,8 @@ void PauseMenu::update() {
 }
 
 void PauseMenu::onSceneLoaded(const platform::SceneInfo& scene) {
-    // A new scene starts at normal speed, whatever was paused before it.
-    if (paused_) world().time().timeScale = 1;
-    paused_ = false;
+    // A new scene starts running, whatever was paused before it.
+    world().time().paused = false;
     inLevel_ = scene.buildIndex >= kFirstLevelIndex;
     setPlaying(inLevel_);
     show(false);
@@ -56,18 +55,15 @@ void PauseMenu::setPlaying(bool playing) {
 }
 
 void PauseMenu::Pause() {
-    if (paused_ || !playing_) return;
-    platform::Time& time = world().time();
-    timeScaleBefore_ = time.timeScale;
-    time.timeScale = 0;
-    paused_ = true;
+    if (paused() || !playing_) return;
+    // The clock stops, not the time scale: a slow motion's own scale is left to it.
+    world().time().paused = true;
     show(true);
 }
 
 void PauseMenu::Resume() {
-    if (!paused_) return;
-    world().time().timeScale = timeScaleBefore_;
-    paused_ = false;
+    if (!paused()) return;
+    world().time().paused = false;
     show(false);
 }
 
@@ -79,6 +75,10 @@ void PauseMenu::Restart() {
 void PauseMenu::OpenLevels() {
     Resume();
     if (UIMain* hud = UIMain::current.get()) hud->OpenLevel();
+}
+
+bool PauseMenu::paused() const {
+    return world().time().paused;
 }
 
 void PauseMenu::show(bool paused) {

@@ -32,11 +32,10 @@ protected:
     void onSceneLoaded(const platform::SceneInfo& scene) override;
 
 private:
+    bool paused() const;
     void show(bool paused);
     void setPlaying(bool playing);
 
-    bool paused_ = false;
     bool inLevel_ = false;
     bool playing_ = false;  // in a level that is neither won nor lost
-    float timeScaleBefore_ = 1;
 };

@@ -138,6 +138,9 @@ void UIMain::ShowLevelNumber() {
 }
 
 void UIMain::ActivateLevelCompletedMenu() {
+    // A shield still in flight can win a level already lost: the win takes the failed panel's
+    // place, so one panel shows and its buttons are the only ones to press.
+    DeactivateLevelFailedMenu();
     showGroup(_levelCompletedCanvas.get(), true);
     awardRoutine_ = startRoutine(AwardsDisplay());
 }

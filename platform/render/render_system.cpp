@@ -107,7 +107,8 @@ void RenderSystem::forEachRenderer(const std::function<void(const Renderer&)>& f
 }
 
 void RenderSystem::present() {
-    const float dt = world_.time().unscaledDeltaTime;
+    // The rig keeps its pace under slow motion and stands while the game is paused.
+    const float dt = world_.time().runningDeltaTime;
     trackVirtualCameras(dt);
     for (CameraBrain* brain : brains_) brain->apply(dt);
     updateVisibility();

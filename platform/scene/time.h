@@ -10,7 +10,13 @@ struct Time {
     float unscaledDeltaTime = 0;  // real duration of this frame
     double unscaledTime = 0;      // real seconds since the world started
     double fixedTime = 0;         // scaled time of the latest fixed step
+    // Real duration of this frame if game time ran in it, else 0: what keeps its pace in real
+    // time under slow motion (the camera rig) stands with the game while it is paused.
+    float runningDeltaTime = 0;
     float timeScale = 1;
+    // Stops game time from the next frame on, whatever timeScale holds (and keeps it, so what
+    // sets the scale meanwhile, a slow motion ending, takes effect once play goes on).
+    bool paused = false;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;  // longest frame the clock accepts
     int maxFixedStepsPerFrame = 8;

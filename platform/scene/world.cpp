@@ -244,7 +244,9 @@ void World::frame(float realDeltaTime) {
     firstFrame_ = false;
     time_.unscaledDeltaTime = unscaled;
     time_.unscaledTime += unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
+    const bool running = !time_.paused && time_.timeScale > 0;
+    time_.runningDeltaTime = running ? unscaled : 0;
+    time_.deltaTime = time_.paused ? 0 : unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 

@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/play/FirstTimeHint.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/UIMain.h"
 #include "game/progress/LevelManager.h"
+#include "game/progress/SaveSystem.h"
 #include "game/screen/SafeArea.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/app.h"
+#include "platform/app/headless_runner.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/font.h"
 #include "platform/ui/ui.h"
 #include "progress_fixture.h"
+#include "tools/sim/throw_driver.h"
 
 using namespace platform;
 
@@ -170,26 +177,79 @@ TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
     for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()})
         EXPECT_EQ(panel->alpha, 0);
 
-    GameManager::gameOverEvent.raise();
-    win(1, 0);
-    EXPECT_EQ(hud()._levelFailedCanvas->alpha, 1);
-    EXPECT_TRUE(hud()._levelFailedCanvas->interactable);
-    frames(5);
-    hud().Restart();
-    frames(1);
-    for (CanvasGroup* panel : {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()}) {
-        EXPECT_EQ(panel->alpha, 0);
-        EXPECT_FALSE(panel->interactable);
-        EXPECT_FALSE(panel->blocksRaycasts);
+    // Each panel, shown and then hidden by a restart.
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "failed" : "completed");
+        CanvasGroup& shown = lost ? *hud()._levelFailedCanvas : *hud()._levelCompletedCanvas;
+        if (lost)
+            GameManager::gameOverEvent.raise();
+        else
+            win(1, 0);
+        EXPECT_EQ(shown.alpha, 1);
+        EXPECT_TRUE(shown.interactable);
+        frames(5);
+        hud().Restart();
+        frames(1);
+        for (CanvasGroup* panel :
+             {hud()._levelCompletedCanvas.get(), hud()._levelFailedCanvas.get()}) {
+            EXPECT_EQ(panel->alpha, 0);
+            EXPECT_FALSE(panel->interactable);
+            EXPECT_FALSE(panel->blocksRaycasts);
+        }
+        EXPECT_EQ(starsShown(), 0);
+        EXPECT_EQ(hud()._throwsImages.size(), 4u);
     }
-    EXPECT_EQ(starsShown(), 0);
-    EXPECT_EQ(hud()._throwsImages.size(), 4u);
 
     world().scenes().loadSceneNow(1);
     EXPECT_FALSE(UIMain::canvas->enabled());
     EXPECT_TRUE(hud()._throwsImages.empty());  // no score handler in the menu
     world().scenes().loadSceneNow(2);
     EXPECT_TRUE(UIMain::canvas->enabled());
+}
+
+// A level lost when the last throw's shield goes, while an earlier one still flies at the last
+// enemy, is won when that shield strikes: the completed panel takes the failed one's place, with
+// the stars the throws left give (none), no award, the hero's victory and the win on record.
+TEST_F(Hud, AWinAfterTheLevelWasLostShowsOnlyTheCompletedPanel) {
+    frames(30);  // the hero holds a shield
+    HeadlessRunner runner(world());
+    sim::ThrowDriver throws(world(), runner);
+    ASSERT_TRUE(throws.tryThrow(10));  // straight at the enemy
+    while (throws.awaitingThrow() || throws.pressing()) {
+        throws.beforeFrame();
+        runner.step();
+    }
+    // The later throws are spent and the last of them is gone before this shield strikes.
+    ScoreHandler::curNumberOfThrows = 0;
+    GameManager::LastThrowEnded();
+    frames(1);
+    ASSERT_EQ(hud()._levelFailedCanvas->alpha, 1) << "lost, as far as anyone knows";
+    const int before = coins();
+
+    frames(150);
+    EXPECT_TRUE(GameManager::current->_isVictory);
+    const CanvasGroup& failed = *hud()._levelFailedCanvas;
+    EXPECT_EQ(failed.alpha, 0);
+    EXPECT_FALSE(failed.interactable);
+    EXPECT_FALSE(failed.blocksRaycasts);
+    EXPECT_EQ(hud()._levelCompletedCanvas->alpha, 1);
+    EXPECT_TRUE(hud()._levelCompletedCanvas->interactable);
+    EXPECT_EQ(starsShown(), 0);
+    EXPECT_EQ(coins(), before);
+
+    const auto& level = *LevelManager::Levels()[0];
+    EXPECT_TRUE(level.completed);
+    EXPECT_EQ(level.result, 0);
+    EXPECT_FALSE(LevelManager::Levels()[1]->locked);
+    const auto saved = SaveSystem::LoadData();
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(saved->levels.empty());
+    EXPECT_TRUE(saved->levels[0]->completed);
+
+    const auto* hero = world().findComponents<PlayerController>()[0];
+    EXPECT_EQ(hero->_animation->_animator->currentStateName(), "victory");
+    EXPECT_EQ(hud().object().find("Top/Safe Area/Pause Button")->getComponent<CanvasGroup>()->alpha,
+              0);
 }
 
 TEST_F(Hud, ASecondHudRemovesItselfAndTheFirstStaysCurrent) {
@@ -238,9 +298,9 @@ TEST_F(Hud, TheHudsPauseButtonNeverAimsAndAPauseDropsAnAim) {
     finger([&](Input& in) { in.touchUp(0, onButton); });
     finger([](Input&) {});
     EXPECT_TRUE(PauseMenu::IsPaused());
-    EXPECT_EQ(world().time().timeScale, 0);
+    EXPECT_TRUE(world().time().paused);
     PauseMenu::current->Resume();
-    EXPECT_EQ(world().time().timeScale, 1);
+    EXPECT_FALSE(world().time().paused);
 
     frames(30);  // the hero holds a shield again
     finger([&](Input& in) { in.touchDown(0, onFloor); });
@@ -296,5 +356,88 @@ TEST_F(Hud, ThePauseButtonKeepsClearOfTheOtherHudPartsOnEveryScreen) {
     SafeArea::Sim = SafeArea::SimDevice::None;
     screen().resize(540, 960);
 }
+
+// A window's shape and the phone whose safe area it lays the UI out in.
+struct Layout {
+    const char* name;
+    int width, height;
+    SafeArea::SimDevice device;
+};
+
+void PrintTo(const Layout& layout, std::ostream* s) {
+    *s << layout.name;
+}
+
+class HintBar : public testing::TestWithParam<Layout> {
+protected:
+    ~HintBar() override {
+        SafeArea::Sim = SafeArea::SimDevice::None;
+        screen().resize(540, 960);
+    }
+    rebound_test::DataFolder data{"hint-bar"};
+};
+
+// On every level with a first-time hint, the hint's bar lies inside the safe area below the
+// HUD's top row, clear of the throw icons, the pause button, the coins and the title, and its
+// line fits the bar: on the plain window and the simulated phones, upright and on their sides.
+TEST_P(HintBar, SitsInsideTheSafeAreaBelowTheHud) {
+    const Layout& layout = GetParam();
+    screen().resize(layout.width, layout.height);
+    const auto made = rebound_test::shippedWorld(data.path());
+    World& world = *made;
+    world.time().isEditor = true;
+    SafeArea::Sim = layout.device;
+    ASSERT_TRUE(world.scenes().loadSceneNow(0));
+    const auto font = Font::loadDefault(REBOUND_CONTENT_DIR);
+    ASSERT_TRUE(font);
+    const auto* hint = world.findComponents<FirstTimeHint>()[0];
+    ASSERT_TRUE(hint->_hints);
+    ASSERT_EQ(hint->_hints->hints.size(), 6u);
+    for (const auto& level : hint->_hints->hints) {
+        SCOPED_TRACE(level.level);
+        ASSERT_TRUE(LevelManager::SelectLevel(level.level));
+        ASSERT_TRUE(world.scenes().loadSceneNow(world.content().buildIndexOf(level.level)));
+        for (int i = 0; i < 2; ++i) world.frame(1.0f / 60);
+        UiSystem::of(world).layout();
+        ASSERT_EQ(hint->_panel->alpha, 1);
+        ASSERT_EQ(hint->_line->text, level.text);
+
+        const Rect bar =
+            hint->_line->object().parent()->getComponent<RectTransform>()->screenRect();
+        Object& top = *UIMain::current->object().find("Top/Safe Area");
+        const Rect safe = top.getComponent<RectTransform>()->screenRect();
+        constexpr float kPixel = 0.5f;
+        EXPECT_GE(bar.x, safe.x - kPixel);
+        EXPECT_GE(bar.y, safe.y - kPixel);
+        EXPECT_LE(bar.xMax(), safe.xMax() + kPixel);
+        EXPECT_LE(bar.yMax(), safe.yMax() + kPixel);
+        std::vector<Object*> hud{top.find("Pause Button"), top.find("Coins"),
+                                 top.find("Level Title")};
+        for (const auto& icon : UIMain::current->_throwsImages) hud.push_back(icon.get());
+        ASSERT_GE(hud.size(), 4u);
+        for (Object* part : hud)
+            EXPECT_FALSE(overlaps(bar, part->getComponent<RectTransform>()->screenRect()))
+                << part->name();
+
+        const RectTransform& line = *hint->_line->object().getComponent<RectTransform>();
+        const float scale = line.screenRect().height / line.rect().height;
+        const int pixels = static_cast<int>(std::lround(hint->_line->fontSize * scale));
+        EXPECT_LE(font->measure(level.text, pixels), line.screenRect().width);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HintBar,
+    testing::Values(Layout{"Plain", 540, 960, SafeArea::SimDevice::None},
+                    Layout{"PlainLandscape", 960, 540, SafeArea::SimDevice::None},
+                    Layout{"iPhoneX", 540, 1170, SafeArea::SimDevice::iPhoneX},
+                    Layout{"iPhoneXLandscape", 1170, 540, SafeArea::SimDevice::iPhoneX},
+                    Layout{"iPhoneXsMax", 540, 1169, SafeArea::SimDevice::iPhoneXsMax},
+                    Layout{"iPhoneXsMaxLandscape", 1169, 540, SafeArea::SimDevice::iPhoneXsMax},
+                    Layout{"Pixel3XL_LSL", 540, 1110, SafeArea::SimDevice::Pixel3XL_LSL},
+                    Layout{"Pixel3XL_LSLLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSL},
+                    Layout{"Pixel3XL_LSR", 540, 1110, SafeArea::SimDevice::Pixel3XL_LSR},
+                    Layout{"Pixel3XL_LSRLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "../expect_near.h"
+#include "../test_world.h"
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
-#include "../expect_near.h"
-#include "../test_world.h"
 
 using namespace platform;
 
@@ -23,9 +23,8 @@ using rebound_test::expectNear;
 
 // A main camera with a brain, the level's ordinary virtual camera (priority 10) and a zoom
 // camera (priority 0) that follows and looks at a target.
-class RenderRig : public testing::Test {
-protected:
-    RenderRig() {
+struct Rig {
+    explicit Rig(World& w) : world(w) {
         mainObject.setTag("MainCamera");
         ordinaryObject.setPosition({0, 10, -10});
         ordinaryObject.setRotation(Quat::euler(45, 0, 0));
@@ -44,7 +43,7 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) world.frame(kFrame);
     }
 
-    rebound_test::TestWorld world;
+    World& world;
     Object& mainObject = world.createObject("Main Camera");
     Camera& camera = mainObject.addComponent<Camera>();
     CameraBrain& brain = mainObject.addComponent<CameraBrain>();
@@ -53,6 +52,22 @@ protected:
     Object& zoomObject = world.createObject("Zoom");
     VirtualCamera& zoom = zoomObject.addComponent<VirtualCamera>();
     Object& target = world.createObject("Target");
+};
+
+class RenderRig : public testing::Test {
+protected:
+    void frames(float seconds) { rig.frames(seconds); }
+
+    rebound_test::TestWorld world;
+    Rig rig{world};
+    Object& mainObject = rig.mainObject;
+    Camera& camera = rig.camera;
+    CameraBrain& brain = rig.brain;
+    Object& ordinaryObject = rig.ordinaryObject;
+    VirtualCamera& ordinary = rig.ordinary;
+    Object& zoomObject = rig.zoomObject;
+    VirtualCamera& zoom = rig.zoom;
+    Object& target = rig.target;
 };
 
 TEST_F(RenderRig, TheFirstLiveCameraIsCutTo) {
@@ -102,6 +117,43 @@ TEST_F(RenderRig, BlendsRunInRealTime) {
     frames(0.55f);
     EXPECT_FALSE(brain.isBlending());
     expectNear(mainObject.position(), {5, 2, 1});
+}
+
+// A pause in the middle of a slow-motion blend, with a damped follow and a shake under way,
+// holds the camera where it is; once resumed the rig goes on as if there had been no pause.
+TEST_F(RenderRig, APauseHoldsTheRigAndResumingGoesOnAsBefore) {
+    struct Pose {
+        Vec3 at;
+        Quat turn;
+        float fieldOfView;
+        bool operator==(const Pose&) const = default;
+    };
+    const auto pose = [](const Rig& r) {
+        return Pose{r.mainObject.position(), r.mainObject.rotation(), r.camera.fieldOfView};
+    };
+    const auto zoomIn = [](Rig& r) {
+        r.world.time().timeScale = 0.3f;
+        r.zoom.damping = 0.2f;
+        r.target.setPosition({5, 0, 15});
+        r.zoom.priority = 100;
+        r.brain.shake(0.2f, 1, 18);
+        r.frames(0.2f);
+    };
+    zoomIn(rig);
+    const Pose before = pose(rig);
+    world.time().paused = true;
+    frames(1);
+    EXPECT_EQ(pose(rig), before);
+    EXPECT_TRUE(brain.isBlending());
+    EXPECT_TRUE(brain.isShaking());
+    world.time().paused = false;
+    frames(0.4f);
+
+    rebound_test::TestWorld otherWorld;
+    Rig neverPaused(otherWorld);
+    zoomIn(neverPaused);
+    neverPaused.frames(0.4f);
+    EXPECT_EQ(pose(rig), pose(neverPaused));
 }
 
 TEST_F(RenderRig, ZeroBlendTimeCuts) {
@@ -254,9 +306,9 @@ TEST_F(RenderRig, AFramingCameraSlidesAlongItsAxisUntilItsLayersFillTheView) {
         screen().resize(width, height);
         world.frame(kFrame);
         world.frame(kFrame);  // a framed pose stays put
-        EXPECT_NEAR(std::max(farthestFromTheCentre(camera, left),
-                             farthestFromTheCentre(camera, right)),
-                    0.9f, 1e-4f);
+        EXPECT_NEAR(
+            std::max(farthestFromTheCentre(camera, left), farthestFromTheCentre(camera, right)),
+            0.9f, 1e-4f);
         expectNear(cross(ordinaryObject.position() - designed, axis), {}, 1e-3f);
         expectNear(ordinaryObject.forward(), axis);
     }
@@ -292,12 +344,22 @@ TEST_F(RenderRig, AFramingCameraFramesAgainWhenWhatItFramesChanges) {
     };
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
-        {"a wall moves", [&] { right->setPosition({7, 0, 0}); }},
-        {"a wall grows", [&] { left->setLocalScale({1, 1, 16}); }},
+        {"a wall moves",
+         [&] {
+             right->setPosition({7, 0, 0});
+         }},
+        {"a wall grows",
+         [&] {
+             left->setLocalScale({1, 1, 16});
+         }},
         {"a wall goes", [&] { right->setActive(false); }},
         {"a wall joins the layer", [&] { elsewhere->setLayer(6); }},
-        {"its renderer is disabled", [&] { elsewhere->getComponent<MeshRenderer>()->setEnabled(false); }},
-        {"a wall is added", [&] { addWall({0, 0, 14}, 6); }},
+        {"its renderer is disabled",
+         [&] { elsewhere->getComponent<MeshRenderer>()->setEnabled(false); }},
+        {"a wall is added",
+         [&] {
+             addWall({0, 0, 14}, 6);
+         }},
         {"the screen turns", [&] { screen().resize(1280, 720); }},
         {"the margin widens", [&] { ordinary.frameMargin = 0.3f; }},
     };
