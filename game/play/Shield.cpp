@@ -231,7 +231,9 @@ void Shield::CheckLastTarget() {
                 if (obstacleHit->nearest.distance < enemyHit->nearest.distance) return;
         const Enemy* enemy =
             enemyHits.back()->nearest.collider->object().getComponentInParent<Enemy>();
-        if (enemy && interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get())))
+        // Only a strike that kills is the last kill; one the enemy survives shows nothing.
+        if (enemy && enemy->diesOfTouchBy(object()) &&
+            interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get())))
             _startedZoom = Zoom::isSlowMoActivated;
     }
     auto& debug = platform::debugDraw(world());
