@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds with warnings as errors and runs every test, proves every level
-# (rebound-sim check), plays a scripted throw in a real window under Xvfb and checks its
-# screenshots, then runs the tests again under the address and undefined-behaviour sanitizers;
-# last, builds the web page and plays it in headless Chromium as a phone.
+# (rebound-sim check) and that one throw at any aim ends it soon (rebound-sim sweep), plays a
+# scripted throw in a real window under Xvfb and checks its screenshots, then runs the tests
+# again under the address and undefined-behaviour sanitizers; last, builds the web page and
+# plays it in headless Chromium as a phone.
 # JOBS sets how many compile and test jobs run at once (every core by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,10 @@ for preset in ci asan; do
     check_data=$(mktemp -d)
     build/ci/tools/rebound-sim --data "${check_data}" check --jobs "${jobs}"
     rm -rf "${check_data}"
+    echo "== ci: one throw at every aim of every level, each won or lost soon after its shield's lifetime"
+    sweep_data=$(mktemp -d)
+    build/ci/tools/rebound-sim --data "${sweep_data}" sweep --jobs "${jobs}"
+    rm -rf "${sweep_data}"
     echo "== ci: end-to-end, windowed"
     ./tests/e2e/run.sh build/ci/tools/rebound
   fi

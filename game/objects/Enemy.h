@@ -39,6 +39,13 @@ public:
     bool _isDead = false;
 
     void GetHit();
+    // Whether one more hit (GetHit) kills it: it stands with no more than one health point left.
+    bool diesOfNextHit() const { return !_isDead && _curHealth <= 1; }
+    // Whether a touch by `body` kills it, as its contact reaction takes a touch: a body of its
+    // hit layers costs it a health point.
+    bool diesOfTouchBy(const platform::Object& body) const {
+        return _hitLayers.contains(body.layer()) && diesOfNextHit();
+    }
     void TurnOffCollide();
     void CheckForLastEnemy();
     static void SetLayer(platform::Object& root, int layer);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/aim/Zoom.h"
@@ -84,6 +85,11 @@ void Shield::Throw(Vec3 direction, Vec3 spawnPos, bool lastThrow) {
     if (_collider) _collider->setIsTrigger(false);
     _lastThrow = lastThrow;
     _curLifeTime = world().time().now() + _lifeTime;
+    invoke("Outlived", _lifeTime + kLifetimeGrace, [this] {
+        platform::log::warning("Shield " + platform::toString(kLifetimeGrace) +
+                               " s past its lifetime, still in play: removed");
+        SelfDestroy();
+    });
     if (auto* trail = object().getComponentInChildren<platform::ParticleSystem>()) trail->play();
     PlayerController::throwEvent->remove(_throwAction);
 }
@@ -97,6 +103,7 @@ void Shield::fixedUpdate() {
     if (!_rigidBody) return;
     _lastVelocity = _rigidBody->velocity();
     _collideInThisFrame = false;
+    const Vec3 pressedBy = std::exchange(pressedBy_, Vec3::zero());
     if (_curLifeTime <= 0) {
         _rigidBody->setVelocity(Vec3::zero());
     } else {
@@ -104,13 +111,29 @@ void Shield::fixedUpdate() {
         const float s = length(velocity);
         if (s > _speed || (1 < s && s < _speed))
             _rigidBody->setVelocity(velocity / s * _speed);
-        else if (s < 1)
-            Unstick();
+        else if (s < 1 && !Unstick())
+            turnAway(velocity, pressedBy);
     }
     CheckLastTarget();
 }
 
-void Shield::Unstick() {
+// Nearly stopped with no obstacle in reach, the shield was stopped by what it pushes (a crate or
+// an enemy held against a wall) or by a body it met: it goes on at its speed, reflected off what
+// it is pressed against when it is heading into it. Still and touching nothing, it stays still.
+void Shield::turnAway(Vec3 velocity, Vec3 pressedBy) {
+    const Vec3 n = platform::normalize(pressedBy);
+    Vec3 d = platform::normalize(velocity);
+    if (d == Vec3::zero()) d = -n;
+    if (dot(d, n) < 0) d = platform::reflect(d, n);
+    _rigidBody->setVelocity(platform::normalize(d) * _speed);
+}
+
+void Shield::notePress(const platform::Collision& collision) {
+    for (const platform::ContactPoint& contact : collision.contacts)
+        pressedBy_ += Vec3{contact.normal.x, 0, contact.normal.z};
+}
+
+bool Shield::Unstick() {
     const Vec3 position = object().position();
     const float radius = capsuleCollider ? capsuleCollider->radius() : 0;
     platform::Object* winner = nullptr;
@@ -129,7 +152,7 @@ void Shield::Unstick() {
             winner = &other;
         }
     }
-    if (!winner) return;
+    if (!winner) return false;
     _lastStuckedCollider = winner;
     const Vec3 d = platform::normalize(winner->position() - position);
     Vec3 n;
@@ -140,12 +163,18 @@ void Shield::Unstick() {
     _rigidBody->setVelocity(platform::normalize(platform::reflect(d, n)) * _speed);
     platform::log::warning("WALL STUCK " + platform::toStringF2(n) + " NAME " + winner->name() +
                            " DOUBLE STUCK " + (doubleStuck ? "True" : "False"));
+    return true;
+}
+
+void Shield::onCollisionStay(const platform::Collision& collision) {
+    if (collision.gameObject && !_obstaclesLayers.contains(collision.gameObject->layer()))
+        notePress(collision);
 }
 
 void Shield::onCollisionEnter(const platform::Collision& collision) {
-    if (!collision.gameObject || !_obstaclesLayers.contains(collision.gameObject->layer()) ||
-        _collideInThisFrame || collision.contacts.empty())
-        return;
+    if (!collision.gameObject) return;
+    if (!_obstaclesLayers.contains(collision.gameObject->layer())) return notePress(collision);
+    if (_collideInThisFrame || collision.contacts.empty()) return;
     const Vec3 n = collision.contacts[0].normal;
     const float nX = tenth(n.x), nZ = tenth(n.z);
     const Vec3 d = platform::normalize(_lastVelocity);
@@ -231,7 +260,9 @@ void Shield::CheckLastTarget() {
                 if (obstacleHit->nearest.distance < enemyHit->nearest.distance) return;
         const Enemy* enemy =
             enemyHits.back()->nearest.collider->object().getComponentInParent<Enemy>();
-        if (enemy && interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get())))
+        // Only a strike that kills is the last kill; one the enemy survives shows nothing.
+        if (enemy && enemy->diesOfTouchBy(object()) &&
+            interceptLastEnemy(*enemy, position, velocity, capsuleRadius(_collider.get())))
             _startedZoom = Zoom::isSlowMoActivated;
     }
     auto& debug = platform::debugDraw(world());
@@ -240,13 +271,24 @@ void Shield::CheckLastTarget() {
 
 void Shield::describe(platform::Fields<Shield>& f) {
     f.field("_rotationSpeed", &Shield::_rotationSpeed)
+        .means("its spin while it flies, in degrees a second")
         .field("_lifeTime", &Shield::_lifeTime)
+        .means("seconds after the throw from which it goes at its next wall or out of view; " +
+               platform::toString(kLifetimeGrace) + " s after those it goes wherever it is")
         .field("_speed", &Shield::_speed)
+        .means("its flight speed in units a second, whatever it meets or pushes")
         .field("_flyHeight", &Shield::_flyHeight)
+        .means("the height it is thrown at")
         .field("_obstaclesLayers", &Shield::_obstaclesLayers)
+        .means("layers of the walls it ricochets off")
         .field("_enemyLayer", &Shield::_enemyLayer)
+        .means("the enemies' layers (for the slow-motion zoom on the last one)")
         .field("_checkDistance", &Shield::_checkDistance)
+        .means("how far ahead it looks for a killing strike on the last enemy")
         .field("_rigidBody", &Shield::_rigidBody)
+        .means("its body, whose velocity it sets")
         .field("_collider", &Shield::_collider)
-        .field("capsuleCollider", &Shield::capsuleCollider);
+        .means("its capsule: a trigger while held, solid once thrown")
+        .field("capsuleCollider", &Shield::capsuleCollider)
+        .means("the capsule whose radius is the shield's");
 }

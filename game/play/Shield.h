@@ -30,11 +30,17 @@ public:
     bool _startedZoom = false;  // its last-enemy check started the slow-motion zoom
     bool _removed = false;
 
+    // Game seconds a thrown shield may outlast its lifetime before it is removed whatever else
+    // holds. In play one still in view after its lifetime goes at its next wall, within a second
+    // in every shipped arena (rebound-sim sweep), so this only ends one that never gets there.
+    static constexpr float kLifetimeGrace = 2;
+
     void Throw(platform::Vec3 direction, platform::Vec3 spawnPos, bool lastThrow);
     void SelfDestroy();
     void CheckLastTarget();
 
     void onCollisionEnter(const platform::Collision& collision) override;
+    void onCollisionStay(const platform::Collision& collision) override;
     void onBecameInvisible() override;
 
     static void describe(platform::Fields<Shield>& f);
@@ -45,5 +51,12 @@ protected:
     void fixedUpdate() override;
 
 private:
-    void Unstick();
+    // Frees a nearly stopped shield off the nearest obstacle in reach; false when none is.
+    bool Unstick();
+    void turnAway(platform::Vec3 velocity, platform::Vec3 pressedBy);
+    void notePress(const platform::Collision& collision);
+
+    // The horizontal contact normals of the bodies off the obstacle layers that it touched in
+    // the last physics step, summed: where what it pushes pushes it back.
+    platform::Vec3 pressedBy_;
 };

@@ -201,6 +201,42 @@ TEST_F(LastEnemyPrediction, AnObstacleHitIsCyanAndAnEnemyFoundThroughItsParentIs
     EXPECT_THAT(rayColors(), testing::ElementsAre(kRed, kGreen, kCyan));
 }
 
+// The last enemy stands straight ahead of a shield on course to strike it: only a strike that
+// kills it is the final kill, and only that one starts the zoom.
+struct StrikeCase {
+    const char* name;
+    int health;
+    int hitsTaken;
+    bool shieldHurtsIt;  // the shield's layer is one of its hit layers
+    bool zooms;
+};
+
+class LastStrike : public LastEnemyPrediction, public testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(LastStrike, ZoomsOnlyOnAStrikeThatKills) {
+    const StrikeCase& c = GetParam();
+    Shield& shield = makeShield(0.25f, 0.25f);
+    Enemy& enemy = makeEnemy("Last", {0, 0, 1});
+    enemy.object().getComponent<CapsuleCollider>()->setCenter({});
+    enemy._health = c.health;
+    if (!c.shieldHurtsIt) enemy._hitLayers = maskOf({kDebrisLayer});
+    world.frame(0);
+    for (int i = 0; i < c.hitsTaken; ++i) enemy.GetHit();
+    ASSERT_FALSE(enemy._isDead);
+    shield.CheckLastTarget();
+    EXPECT_EQ(Zoom::isSlowMoActivated, c.zooms);
+    EXPECT_EQ(zoomedOn(), c.zooms ? enemy.zoomCameraTarget.get() : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LastStrike,
+    testing::Values(StrikeCase{"a one-hit enemy", 1, 0, true, true},
+                    StrikeCase{"a two-hit enemy", 2, 0, true, false},
+                    StrikeCase{"a two-hit enemy struck once before", 2, 1, true, true},
+                    StrikeCase{"a three-hit enemy struck once before", 3, 1, true, false},
+                    StrikeCase{"an enemy the shield cannot hurt", 1, 0, false, false}),
+    CaseNamed());
+
 // A shield zooms in on the last enemy straight ahead and is removed (its lifetime, the view)
 // before it gets there, or after the enemy has died another way.
 struct MissCase {

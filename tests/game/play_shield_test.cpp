@@ -16,31 +16,14 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 #include "../test_world.h"
+#include "shield_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr int kObstacle = 6;
-
-// A shield as the shield template makes it: a body, a capsule that starts as a trigger, and the
-// obstacle layer.
-Shield& makeShield(World& world, Vec3 at) {
-    Object& o = world.createObject("Shield");
-    o.setPosition(at);
-    o.setLayer(3);
-    auto& body = o.addComponent<Rigidbody>();
-    body.setUseGravity(false);
-    auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.setRadius(0.3f);
-    capsule.setIsTrigger(true);
-    auto& shield = o.addComponent<Shield>();
-    shield._rigidBody = &body;
-    shield._collider = &capsule;
-    shield.capsuleCollider = &capsule;
-    shield._obstaclesLayers.value = 1 << kObstacle;
-    return shield;
-}
+constexpr int kObstacle = rebound_test::kObstacleLayer;
+using rebound_test::makeShield;
 
 // A shield on its own, with the events it hooks to, and a wall to touch.
 class ShieldFixture : public testing::Test {
@@ -55,7 +38,7 @@ protected:
     }
     void TearDown() override { resetGameState(); }
 
-    Shield& makeShield(Vec3 at = {}) { return ::makeShield(world, at); }
+    Shield& makeShield(Vec3 at = {}) { return rebound_test::makeShield(world, at); }
 
     Collision contactWith(Object& other, Vec3 normal) {
         Collision c;
@@ -457,12 +440,9 @@ std::vector<float> flight(const std::vector<Slab>& walls, Vec3 start, float head
         w.addComponent<BoxCollider>().setSize(s.size);
     }
     Shield& shield = makeShield(world, {start.x, kHeight, start.z});
-    auto& capsule = *shield.capsuleCollider;
-    capsule.setHeight(0.2f);
-    capsule.setIsTrigger(false);
+    rebound_test::flyAsTheTemplate(shield);
+    shield.capsuleCollider->setIsTrigger(false);
     Rigidbody& body = *shield._rigidBody;
-    body.setConstraints(Rigidbody::FreezePositionY | Rigidbody::FreezeRotation);
-    body.setCollisionDetection(CollisionDetection::Continuous);
     body.setVelocity(along(heading) * shield._speed);
     shield._curLifeTime = 100;
     std::vector<float> headings;

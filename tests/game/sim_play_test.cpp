@@ -29,6 +29,11 @@ TEST(SimPlay, AShieldRicochetsOffTwoWallsThroughTheRealInputPath) {
     EXPECT_EQ(report["throws_left"], 0);
     ASSERT_EQ(report["throws"].size(), 1u);
     EXPECT_NEAR(report["throws"][0]["used"].get<float>(), 45, 0.1);
+    // Lost when the shield goes, at its first wall after its lifetime of 3 s.
+    const double flight =
+        report["decided_at"].get<double>() - report["throws"][0]["at"].get<double>();
+    EXPECT_GE(flight, 3);
+    EXPECT_LT(flight, 4);
 
     std::ifstream lines(trace);
     std::string line;

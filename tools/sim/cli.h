@@ -39,6 +39,12 @@ inline std::optional<double> parseFinite(std::string_view text, double low, doub
 inline constexpr double kMaxAngle = 360;
 inline constexpr double kMaxSeconds = 24 * 60 * 60;
 
+// The values of play's --budget (throws the first level grants, 1 to 99) and --max-time (game
+// seconds, more than 0 and at most kMaxSeconds), or nothing with `error` set. No text: the
+// option was last on the line.
+std::optional<int> parseBudget(std::optional<std::string_view> text, std::string& error);
+std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error);
+
 int step(const platform::AppOptions& options, const Args& args);
 int play(const platform::AppOptions& options, const Args& args);
 int levels(const platform::AppOptions& options, const Args& args);
@@ -47,6 +53,7 @@ int run(const platform::AppOptions& options, const Args& args);
 int replay(const platform::AppOptions& options, const Args& args);
 int solve(const platform::AppOptions& options, const Args& args);
 int check(const platform::AppOptions& options, const Args& args);
+int sweep(const platform::AppOptions& options, const Args& args);
 int fields(const Args& args);
 
 // Worker processes for solve and check: one a core unless --jobs says otherwise.

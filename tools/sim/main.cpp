@@ -16,6 +16,8 @@ int fail(const std::string& why) {
                  "  replay FILE [--json] [--trace FILE] [--repeat N]\n"
                  "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
                  "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
+                 "  sweep [--step DEG] [--budget N] [--margin S] [--max-time S] [--jobs N] [--json]\n"
+                 "        [LEVEL...]\n"
                  "  levels [--json]\n"
                  "  fields [--markdown]   the game components' fields and their new values\n"
                  "  progress [--json]\n"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     if (command == "replay") return sim::replay(options, rest);
     if (command == "solve") return sim::solve(options, rest);
     if (command == "check") return sim::check(options, rest);
+    if (command == "sweep") return sim::sweep(options, rest);
     if (command == "fields") return sim::fields(rest);
     return sim::fail("unknown command: " + std::string(command));
 }

@@ -47,19 +47,12 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
                 {static_cast<float>(*angle),
                  time ? std::optional<float>(static_cast<float>(*time)) : std::nullopt});
         } else if (args[i] == "--max-time") {
-            const auto text = value();
-            const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
-            if (!seconds || *seconds <= 0)
-                return error = "--max-time needs seconds, more than 0 and at most 86400",
-                       std::nullopt;
-            o.plan.maxTime = static_cast<float>(*seconds);
+            const auto seconds = parseMaxTime(value(), error);
+            if (!seconds) return std::nullopt;
+            o.plan.maxTime = *seconds;
         } else if (args[i] == "--budget") {
-            const auto text = value();
-            const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
-            if (!throws || *throws < 1 || *throws > ScoreHandler::kMaxThrows)
-                return error = "--budget needs a number of throws from 1 to " +
-                               std::to_string(ScoreHandler::kMaxThrows),
-                       std::nullopt;
+            const auto throws = parseBudget(value(), error);
+            if (!throws) return std::nullopt;
             o.plan.budget = *throws;
         } else if (args[i] == "--trace") {
             const auto text = value();
@@ -79,6 +72,20 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
 }
 
 }  // namespace
+
+std::optional<int> parseBudget(std::optional<std::string_view> text, std::string& error) {
+    const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
+    if (throws && *throws >= 1 && *throws <= ScoreHandler::kMaxThrows) return throws;
+    error = "--budget needs a number of throws from 1 to " + std::to_string(ScoreHandler::kMaxThrows);
+    return std::nullopt;
+}
+
+std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error) {
+    const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
+    if (seconds && *seconds > 0) return static_cast<float>(*seconds);
+    error = "--max-time needs seconds, more than 0 and at most 86400";
+    return std::nullopt;
+}
 
 void printPlayReport(const Json& report, bool asJson) {
     if (asJson) {

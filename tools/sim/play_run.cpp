@@ -122,8 +122,10 @@ public:
 
     Json report(const std::vector<std::string>& log) const {
         Json throws = Json::array();
-        for (const auto& [asked, used] : inputs_.throws().made())
-            throws.push_back({{"asked", asked}, {"used", used ? Json(*used) : Json()}});
+        for (const auto& [asked, used, at] : inputs_.throws().made())
+            throws.push_back({{"asked", asked},
+                              {"used", used ? Json(*used) : Json()},
+                              {"at", at ? Json(*at) : Json()}});
         Json notMade = Json::array();
         for (std::size_t i = inputs_.nextThrow(); i < plan_.throws.size(); ++i)
             notMade.push_back({{"asked", plan_.throws[i].angle}, {"why", whyNotMade()}});
@@ -139,6 +141,7 @@ public:
                 {"stars", stars_ ? Json(*stars_) : Json()},
                 {"coins", wallet ? wallet->Coins() : 0},
                 {"game_time", gameTime},
+                {"decided_at", decidedAt_ ? Json(*decidedAt_) : Json()},
                 {"sim_speed", wallSeconds_ > 0 ? gameTime / wallSeconds_ : 0.0},
                 {"throws", throws},
                 {"not_made", notMade},
@@ -149,9 +152,14 @@ public:
 
 private:
     void listenToOutcome() {
-        GameManager::levelCompletedEvent.add([this] { won_ = true; }, token_);
-        GameManager::gameOverEvent.add([this] { lost_ = true; }, token_);
+        GameManager::levelCompletedEvent.add([this] { decided(won_); }, token_);
+        GameManager::gameOverEvent.add([this] { decided(lost_); }, token_);
         levelStarted();
+    }
+
+    void decided(bool& outcome) {
+        outcome = true;
+        if (!decidedAt_) decidedAt_ = world_.time().now();
     }
 
     void levelStarted() {
@@ -193,6 +201,7 @@ private:
         // The next level has loaded once it has a score handler of its own.
         if (ScoreHandler::current && ScoreHandler::current.get() != scoreBefore_.get()) {
             advancing_ = won_ = false;
+            decidedAt_.reset();
             framesSinceWin_ = 0;
             stars_.reset();
             quietSince_ = world_.time().now();
@@ -256,6 +265,7 @@ private:
     bool struckBefore_ = false;
     bool won_ = false, lost_ = false, advancing_ = false;
     int framesSinceWin_ = 0;
+    std::optional<double> decidedAt_;  // when the level played last was won or lost
     std::optional<int> stars_;
     platform::Ref<ScoreHandler> scoreBefore_;
     float quietSince_ = 0;

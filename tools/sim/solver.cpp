@@ -9,6 +9,7 @@
 #include "game/objects/Enemy.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
+#include "game/play/Shield.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
@@ -35,14 +36,6 @@ int progressOf(const std::string& changes) {
     const auto count = [&](const char* key) { return c.value(key, 0); };
     const int down = c.contains("enemies_down") ? static_cast<int>(c["enemies_down"].size()) : 0;
     return down * 100 + count("bombs_gone") + count("glass_broken") + count("walls_moved");
-}
-
-std::vector<float> aims(float step) {
-    std::vector<float> out;
-    const int count = static_cast<int>(std::lround(360 / step));
-    for (int k = 0; k < count; ++k)
-        out.push_back(std::round((-180 + k * step) * 1000) / 1000);
-    return out;
 }
 
 struct Candidate {
@@ -87,6 +80,14 @@ const Candidate* pickWinner(const std::vector<Candidate>& all) {
 
 }  // namespace
 
+std::vector<float> aims(float step) {
+    std::vector<float> out;
+    const int count = static_cast<int>(std::lround(360 / step));
+    for (int k = 0; k < count; ++k)
+        out.push_back(std::round((-180 + k * step) * 1000) / 1000);
+    return out;
+}
+
 Json Solution::toJson() const {
     return {{"level", level.name},
             {"enemies", level.enemies},
@@ -130,6 +131,8 @@ std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& l
         }
         for (const Enemy* enemy : world->findComponents<Enemy>())
             facts.moves = facts.moves || enemy->_movableEnemy;
+        if (const auto shields = world->findComponents<Shield>(); !shields.empty())
+            facts.shieldLifetime = shields.front()->_lifeTime;
     }
     world.reset();
     std::filesystem::remove_all(*options.dataDir);

@@ -17,6 +17,7 @@ struct LevelFacts {
     int enemies = 0;
     int throws = 0, extraThrows = 0, award = 0;
     bool moves = false;  // something in it moves by itself, so when a throw leaves matters
+    float shieldLifetime = 0;  // of the shield the hero holds when it opens
 
     int budget() const { return throws + extraThrows; }
 };
@@ -41,6 +42,9 @@ struct Solution {
     double throwsPerSecond() const { return seconds > 0 ? throwsSimulated / seconds : 0; }
     nlohmann::json toJson() const;
 };
+
+// Aims `step` degrees apart round the circle, from -180 on, each to a thousandth of a degree.
+std::vector<float> aims(float step);
 
 // Loads the level once to read what it is; nothing, with `error` set, when it does not load.
 std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& level,

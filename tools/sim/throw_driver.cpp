@@ -19,7 +19,10 @@ void ThrowDriver::beforeFrame() {
         watched_ = event;
         PlayerController::throwEvent->add(
             [this](Vec3 direction, Vec3, bool) {
-                if (awaitingThrow_) made_.back().used = floorAngle(direction);
+                if (awaitingThrow_) {
+                    made_.back().used = floorAngle(direction);
+                    made_.back().at = world_.time().now();
+                }
                 awaitingThrow_ = false;
             },
             token_);
@@ -50,7 +53,7 @@ bool ThrowDriver::tryThrow(float angle) {
     if (!thrower || !readyToThrow(*thrower)) return false;
     const auto pixel = aimPixel(world_, *thrower, angle);
     if (!pixel) return false;
-    made_.push_back({angle, std::nullopt});
+    made_.push_back({angle, std::nullopt, std::nullopt});
     awaitingThrow_ = true;
     lastPixel_ = *pixel;
     feed(platform::InputEvent::Kind::Down, *pixel);

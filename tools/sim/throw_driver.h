@@ -24,6 +24,7 @@ public:
     struct Made {
         float asked;
         std::optional<float> used;  // the heading the shield left at; none until it leaves
+        std::optional<double> at;   // the game time it left at
     };
 
     // Feeds `script`, timed by `clock` (the time the script is fed against).

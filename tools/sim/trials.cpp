@@ -21,11 +21,13 @@ using Json = nlohmann::json;
 
 Json toJson(const TrialResult& r) {
     return {{"outcome", r.outcome}, {"stars", r.stars},     {"game_time", r.gameTime},
-            {"made", r.made},       {"bounces", r.bounces}, {"changes", r.changes}};
+            {"made", r.made},       {"bounces", r.bounces}, {"changes", r.changes},
+            {"decided_after", r.decidedAfter}};
 }
 
 TrialResult fromJson(const Json& j) {
-    return {j["outcome"], j["stars"], j["game_time"], j["made"], j["bounces"], j["changes"]};
+    return {j["outcome"], j["stars"],   j["game_time"],    j["made"],
+            j["bounces"], j["changes"], j["decided_after"]};
 }
 
 // Trials write a save and settings file each, and throw them away: a folder in memory spares
@@ -77,14 +79,17 @@ TrialResult TrialRunner::play(const replay::Replay& plan, const std::filesystem:
     auto world = platform::createWorld(options, content_);
     std::string error;
     const auto report = playPlan(*world, plan, error);
-    if (!report) return {"error", -1, 0, 0, 0, error};
+    if (!report) return {"error", -1, 0, 0, 0, error, -1};
     const Json& r = *report;
+    const Json& throws = r["throws"];
+    const bool timed = !r["decided_at"].is_null() && !throws.empty() && !throws[0]["at"].is_null();
     return {r["outcome"],
             r["stars"].is_null() ? -1 : r["stars"].get<int>(),
             r["game_time"],
-            static_cast<int>(r["throws"].size()),
+            static_cast<int>(throws.size()),
             r["bounces"],
-            r["changes"].dump()};
+            r["changes"].dump(),
+            timed ? r["decided_at"].get<double>() - throws[0]["at"].get<double>() : -1};
 }
 
 TrialResult TrialRunner::runHere(const replay::Replay& plan) {

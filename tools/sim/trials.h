@@ -22,6 +22,9 @@ struct TrialResult {
     int made = 0;         // throws made
     int bounces = 0;      // obstacle ricochets of its shields
     std::string changes;  // what its throws changed in the last level played (play's "changes")
+    // Game seconds from the first throw leaving the hand to the win or loss of the last level
+    // played; -1 when it was not decided or nothing was thrown.
+    double decidedAfter = -1;
 };
 
 // Plays plans as `play` plays them on a fresh data folder: each from a fresh load of the
