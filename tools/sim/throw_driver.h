@@ -54,6 +54,7 @@ private:
     enum class Phase { Idle, Drag, Release };
 
     PlayerController* hero();
+    bool dropped(const PlayerController& hero) const;
     void feed(platform::InputEvent::Kind kind, platform::Vec2 pixel);
 
     platform::World& world_;
