@@ -203,12 +203,14 @@ void PlayerController::Aim(const platform::Ray& ray) {
     }
 }
 
-// The release moment throws the oldest release waiting; with none waiting it throws nothing.
+// The release moment throws the oldest release waiting. Nothing is spent unless a shield leaves
+// the hand: none is thrown without a release, with the hand empty (a held shield that left the
+// view is gone) or once the level is decided.
 void PlayerController::Throw() {
     if (_releasedThrows.empty()) return;
     const Vec3 aimed = _releasedThrows.front();
     _releasedThrows.pop_front();
-    launch(aimed);
+    if (hasShieldInHand() && !_inputDisabled && !GameManager::IsLevelDecided()) launch(aimed);
     // A release made meanwhile keeps the hero throwing.
     if (_animation) _animation->IsThrow(!_releasedThrows.empty());
 }

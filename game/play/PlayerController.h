@@ -68,7 +68,7 @@ private:
     void turnModelBack();
     void launch(platform::Vec3 aimed);
     bool hasValidAimPoint() const;
-    bool hasShieldInHand() const { return static_cast<bool>(_shield); }
+    bool hasShieldInHand() const { return _shield && !_shield->destroyed(); }
     bool throwsLeftToRelease() const;
     platform::Ray pointerRay(platform::Vec2 screenPoint) const;
 };

@@ -204,6 +204,45 @@ TEST_F(Hero, APressCannotAimAThrowThatAReleaseHasClaimed) {
     EXPECT_FALSE(controller->_aimActivated);
 }
 
+// What leaves a release moment with no shield to throw: nothing is spent and nothing flies.
+struct NothingToThrow {
+    const char* name;
+    bool released;
+    void (*arrange)(World& world, PlayerController& hero);
+};
+
+void PrintTo(const NothingToThrow& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReleaseMoment : public Hero, public testing::WithParamInterface<NothingToThrow> {};
+
+TEST_P(ReleaseMoment, WithNothingToThrowSpendsNothing) {
+    int raised = 0;
+    auto token = std::make_shared<int>();
+    PlayerController::throwEvent->add([&](Vec3, Vec3, bool) { ++raised; }, token);
+    Shield* held = controller->_shield->getComponent<Shield>();
+    if (GetParam().released) releaseAimedAlong({0, 0, 1});
+    GetParam().arrange(world, *controller);
+    controller->Throw();
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 4);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(held->_curLifeTime, 0) << "the held shield was launched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReleaseMoment,
+    testing::Values(
+        NothingToThrow{"NoRelease", false, [](World&, PlayerController&) {}},
+        NothingToThrow{"HeldShieldRemoved", true,
+                       [](World& world, PlayerController& hero) { world.destroy(*hero._shield); }},
+        NothingToThrow{"LastEnemyDown", true,
+                       [](World&, PlayerController&) { GameManager::EnemyIsDead(); }},
+        NothingToThrow{"Won", true,
+                       [](World&, PlayerController&) { GameManager::levelCompletedEvent.raise(); }},
+        NothingToThrow{"Lost", true, [](World&, PlayerController&) { GameManager::GameOver(); }}),
+    [](const testing::TestParamInfo<NothingToThrow>& info) { return std::string(info.param.name); });
+
 TEST_F(Hero, APressOnTheInterfaceDoesNotAimButOneOnTheLevelDoes) {
     Object& button = world.createObject("Button");
     button.addComponent<PointerBlocker>().rect = {0, 0, 100, 100};

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
@@ -24,9 +25,10 @@ using namespace platform;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// On the first level neither of these hits the enemy.
+// On the first level neither of these hits the enemy; -45 knocks it down alone.
 constexpr float kFirstAim = 0;
 constexpr float kSecondAim = 90;
+constexpr float kKillingAim = -45;
 
 // What one frame did to the throws.
 struct FrameRecord {
@@ -47,6 +49,7 @@ public:
         for (int i = 0; i < 30; ++i) world_->frame(kFrame);
         auto heroes = world_->findComponents<PlayerController>();
         hero_ = heroes.empty() ? nullptr : heroes[0];
+        GameManager::levelCompletedEvent.add([this] { completedAt_ = now(); }, token_);
         budget_ = ScoreHandler::curNumberOfThrows;
         icons_ = iconCount();
     }
@@ -54,6 +57,9 @@ public:
     bool ready() const { return loaded_ && hero_ && UIMain::current; }
     double now() const { return world_->time().time; }
     const std::vector<FrameRecord>& frames() const { return frames_; }
+    double completedAt() const { return completedAt_; }
+    double zoomedAt() const { return zoomedAt_; }
+    double killedAt() const { return killedAt_; }
 
     // A press, `dragFrames` frames of drag and the release, each aimed at `angle` afresh.
     void tap(float angle, int dragFrames = 1) {
@@ -105,6 +111,9 @@ private:
         icons_ = iconCount();
         noteLaunches(record);
         noteThrowSounds(record);
+        if (Zoom::isSlowMoActivated && zoomedAt_ < 0) zoomedAt_ = now();
+        if (GameManager::current && GameManager::current->EnemyCount() <= 0 && killedAt_ < 0)
+            killedAt_ = now();
         frames_.push_back(std::move(record));
     }
 
@@ -147,10 +156,12 @@ private:
     std::unique_ptr<World> world_;
     bool loaded_ = false;
     PlayerController* hero_ = nullptr;
+    std::shared_ptr<int> token_ = std::make_shared<int>();
     std::vector<FrameRecord> frames_;
     std::vector<Ref<Shield>> shields_;
     std::vector<Ref<AudioSource>> sources_;
     int budget_ = 0, icons_ = 0;
+    double completedAt_ = -1, zoomedAt_ = -1, killedAt_ = -1;
 };
 
 std::string secondsName(const char* prefix, double seconds) {
@@ -194,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SecondTap,
                                     std::to_string(std::get<1>(info.param)) + "Frames";
                          });
 
-// Taps faster than the hero throws wait their turn, each with its own aim, up to the budget; a
-// tap beyond it aims nothing.
 class ThrowTiming : public testing::Test {
 protected:
     void TearDown() override { resetGameState(); }
 };
 
+// Taps faster than the hero throws wait their turn, each with its own aim, up to the budget; a
+// tap beyond it aims nothing.
 TEST_F(ThrowTiming, ABurstOfTapsThrowsEachInTurnUpToTheBudget) {
     ShippedLevel level;
     ASSERT_TRUE(level.ready());
@@ -217,5 +228,92 @@ TEST_F(ThrowTiming, ABurstOfTapsThrowsEachInTurnUpToTheBudget) {
     for (std::size_t i = 0; i < launched.size(); ++i) EXPECT_NEAR(launched[i], aims[i], 0.01) << i;
     EXPECT_EQ(ScoreHandler::curNumberOfThrows, 0);
 }
+
+// A second tap around the first throw's kill of the only enemy, released some seconds from one
+// moment of the win: the zoom's start, the kill, or the completed level.
+enum class Moment { Zoom, Kill, Completed };
+
+struct TapNearTheWin {
+    Moment from;
+    double offset;  // game seconds from that moment to the second tap's release
+};
+
+std::string rowName(const TapNearTheWin& row) {
+    static const char* const names[] = {"Zoom", "Kill", "Completed"};
+    return secondsName(names[static_cast<int>(row.from)], row.offset);
+}
+
+void PrintTo(const TapNearTheWin& row, std::ostream* os) {
+    *os << rowName(row);
+}
+
+class ThrowNearTheWin : public testing::TestWithParam<TapNearTheWin> {
+protected:
+    void TearDown() override { resetGameState(); }
+
+    // When the zoom starts, the enemy falls and the level is completed after the killing throw
+    // alone, counted from its release.
+    struct Timeline {
+        double zoom = -1, kill = -1, completed = -1;
+    };
+    static Timeline timeline() {
+        ShippedLevel level;
+        if (!level.ready()) return {};
+        level.tap(kKillingAim);
+        const double released = level.now();
+        level.runFor(4);
+        const auto since = [&](double t) { return t < 0 ? -1 : t - released; };
+        Timeline result{since(level.zoomedAt()), since(level.killedAt()),
+                        since(level.completedAt())};
+        resetGameState();
+        return result;
+    }
+};
+
+TEST_P(ThrowNearTheWin, SpendsOnlyAShieldThatLeavesTheHandAndNothingOnceTheEnemyIsDown) {
+    static const Timeline moments = timeline();
+    ASSERT_GT(moments.zoom, 0);
+    ASSERT_GT(moments.kill, 0);
+    ASSERT_GT(moments.completed, 0);
+    const double at[] = {moments.zoom, moments.kill, moments.completed};
+
+    ShippedLevel level;
+    ASSERT_TRUE(level.ready());
+    level.tap(kKillingAim);
+    const double released = level.now();
+    level.tapReleasedAt(released + at[static_cast<int>(GetParam().from)] + GetParam().offset,
+                        kSecondAim);
+    level.runFor(3);
+
+    ASSERT_GT(level.completedAt(), 0) << "the level is won";
+    EXPECT_EQ(level.totalSpent(), static_cast<int>(level.launched().size()))
+        << "a throw is spent for each shield that leaves the hand";
+    EXPECT_EQ(level.totalIconsGone(), level.totalSpent());
+    EXPECT_EQ(level.totalThrowSounds(), level.totalSpent());
+    for (const FrameRecord& frame : level.frames()) {
+        if (frame.time < level.killedAt()) continue;
+        EXPECT_EQ(frame.spent, 0) << "spent at " << frame.time;
+        EXPECT_TRUE(frame.launched.empty()) << "launched at " << frame.time;
+        EXPECT_EQ(frame.throwSounds, 0) << "throw sound at " << frame.time;
+        EXPECT_EQ(frame.iconsGone, 0) << "icon gone at " << frame.time;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThrowNearTheWin,
+                         testing::Values(TapNearTheWin{Moment::Kill, -0.6},
+                                         TapNearTheWin{Moment::Zoom, -0.4},
+                                         TapNearTheWin{Moment::Zoom, -0.35},
+                                         TapNearTheWin{Moment::Zoom, -0.3},
+                                         TapNearTheWin{Moment::Zoom, -0.2},
+                                         TapNearTheWin{Moment::Zoom, -0.15},
+                                         TapNearTheWin{Moment::Zoom, -0.1},
+                                         TapNearTheWin{Moment::Zoom, 0},
+                                         TapNearTheWin{Moment::Kill, -0.04},
+                                         TapNearTheWin{Moment::Kill, 0.05},
+                                         TapNearTheWin{Moment::Completed, -0.05},
+                                         TapNearTheWin{Moment::Completed, 0.02}),
+                         [](const testing::TestParamInfo<TapNearTheWin>& info) {
+                             return rowName(info.param);
+                         });
 
 }  // namespace

@@ -64,7 +64,7 @@ bool ThrowDriver::takeWithdrawn() {
 
 bool ThrowDriver::readyToThrow(const PlayerController& hero) {
     if (hero._inputDisabled || hero._aimActivated) return false;
-    if (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) return false;
+    if (GameManager::IsLevelDecided()) return false;
     const CharacterAnimation* animation = hero._animation.get();
     if (!animation) return true;
     if (animation->IsThrow()) return false;
