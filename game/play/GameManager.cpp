@@ -58,6 +58,12 @@ void GameManager::GameOver() {
     gameOverEvent.raise();
 }
 
+bool GameManager::IsLevelDecided() {
+    const GameManager* manager = current.get();
+    return manager && (manager->_isVictory || manager->_isGameOver ||
+                       manager->isInvoking("LevelCompleted"));
+}
+
 void GameManager::LastThrowEnded() {
     GameManager* manager = current.get();
     if (!manager) return;

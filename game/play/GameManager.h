@@ -34,6 +34,9 @@ public:
     static void resetEvents();
 
     int EnemyCount() const { return _enemyCount; }
+    // Whether the level's outcome is settled: won, lost, or its last enemy down and the win on
+    // its way. From then on no throw is spent.
+    static bool IsLevelDecided();
 
     static void EnemyIsDead();
     static void GameOver();

@@ -74,11 +74,14 @@ void PlayerController::update() {
         // A release while paused would throw unseen: the aim is dropped instead.
         if (_aimActivated) cancelAim();
     } else if (!_inputDisabled) {
-        if (world().input().touchCount() > 0 && throwsLeft())
+        if (world().input().touchCount() > 0 && throwsLeftToRelease())
             handleTouch();
         else
             handleMouse();
     }
+    // The throw clip's spawn moment clears the throw; a release still waiting takes it up again.
+    if (_animation && !_releasedThrows.empty() && !_animation->IsThrow())
+        _animation->IsThrow(true);
     turnModelBack();
 }
 
@@ -101,7 +104,8 @@ void PlayerController::handleTouch() {
 
 void PlayerController::handleMouse() {
     platform::Input& input = world().input();
-    if (input.mouseButtonDown(0) && throwsLeft() && !platform::ui::isPointerOverUI(world()))
+    if (input.mouseButtonDown(0) && throwsLeftToRelease() &&
+        !platform::ui::isPointerOverUI(world()))
         beginAim();
     if (input.mouseButton(0) && _aimActivated)
         Aim(pointerRay(input.mousePosition()));
@@ -117,6 +121,8 @@ void PlayerController::beginAim() {
 
 void PlayerController::releaseAim() {
     _aimActivated = false;
+    // The aim is fixed now: a drag that starts before this shield leaves aims the next one.
+    _releasedThrows.push_back(throwDirection);
     if (_animation) {
         _animation->IsAim(false);
         _animation->IsThrow(true);
@@ -127,6 +133,11 @@ void PlayerController::cancelAim() {
     _aimActivated = false;
     if (_animation) _animation->IsAim(false);
     if (_lineRenderer) _lineRenderer->setEnabled(false);
+}
+
+// A press can aim only a throw that no earlier release has claimed yet.
+bool PlayerController::throwsLeftToRelease() const {
+    return ScoreHandler::curNumberOfThrows - static_cast<int>(_releasedThrows.size()) >= 1;
 }
 
 bool PlayerController::hasValidAimPoint() const {
@@ -192,17 +203,29 @@ void PlayerController::Aim(const platform::Ray& ray) {
     }
 }
 
+// The release moment throws the oldest release waiting. Nothing is spent unless a shield leaves
+// the hand: none is thrown without a release, with the hand empty (a held shield that left the
+// view is gone) or once the level is decided.
 void PlayerController::Throw() {
+    if (_releasedThrows.empty()) return;
+    const Vec3 aimed = _releasedThrows.front();
+    _releasedThrows.pop_front();
+    if (hasShieldInHand() && !_inputDisabled && !GameManager::IsLevelDecided()) launch(aimed);
+    // A release made meanwhile keeps the hero throwing.
+    if (_animation) _animation->IsThrow(!_releasedThrows.empty());
+}
+
+void PlayerController::launch(Vec3 aimed) {
     ScoreHandler::curNumberOfThrows -= 1;
     if (_lineRenderer) _lineRenderer->setEnabled(false);
     _shield.reset();
     const Vec3 pivot = _shieldPivotPoint ? _shieldPivotPoint->position() : object().position();
     const Vec3 c = object().position();
-    const Vec3 d = normalize(throwDirection);
+    const Vec3 d = normalize(aimed);
     const float h =
         std::sqrt((c.x - pivot.x) * (c.x - pivot.x) + (c.z - pivot.z) * (c.z - pivot.z));
-    const Vec3 launch = c + d * h;
-    throwEvent->raise(d, launch, ScoreHandler::curNumberOfThrows <= 0);
+    const Vec3 launchPoint = c + d * h;
+    throwEvent->raise(d, launchPoint, ScoreHandler::curNumberOfThrows <= 0);
     if (!_throwClips.empty()) {
         const int index = platform::random().range(0, static_cast<int>(_throwClips.size()));
         const float pitch = platform::random().range(0.9f, 1.2f);
@@ -210,7 +233,6 @@ void PlayerController::Throw() {
             AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
     }
     UIMain::DestroyThrowImage();
-    if (_animation) _animation->IsThrow(false);
 }
 
 void PlayerController::SpawnShield() {
@@ -228,6 +250,13 @@ void PlayerController::SetSkins() {
         if (skin) skin->setActive(false);
     if (Skins.empty()) return;
     if (auto* chosen = Skins[storedChoice("skin", Skins)].get()) chosen->setActive(true);
+}
+
+// Won or lost: releases still waiting are dropped with the input.
+void PlayerController::DisableInput() {
+    _inputDisabled = true;
+    _releasedThrows.clear();
+    if (_animation) _animation->IsThrow(false);
 }
 
 void PlayerController::VictoryAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,8 @@
 #include "platform/scene/fields.h"
 
 // The hero: turns presses into aiming, aims the preview every frame while held, and on the
-// throw animation's release moment spends a throw and launches the shield in the hand.
+// throw animation's release moment spends a throw and launches the shield in the hand. Each
+// release keeps its own aim until its release moment; one made during a throw is thrown next.
 class PlayerController : public platform::Component {
 public:
     using ThrowEvent = platform::Event<platform::Vec3, platform::Vec3, bool>;
@@ -33,6 +35,8 @@ public:
     float _aimYOffset = 0.2f;
     platform::LayerMask _aimLayers = platform::LayerMask::all();
     bool _aimActivated = false;
+    // The aims of the releases whose shields have not left yet, oldest first.
+    std::deque<platform::Vec3> _releasedThrows;
     std::vector<platform::Ref<platform::Object>> Skins;
     std::vector<std::shared_ptr<const platform::AudioClip>> _throwClips;
     // The hero's throws. Each time a controller is switched on or off the event is a fresh one,
@@ -43,7 +47,7 @@ public:
     void Throw();
     void SpawnShield();
     void SetSkins();
-    void DisableInput() { _inputDisabled = true; }
+    void DisableInput();
     void VictoryAnimation();
     void DefeatAnimation();
 
@@ -62,7 +66,9 @@ private:
     void releaseAim();
     void cancelAim();
     void turnModelBack();
+    void launch(platform::Vec3 aimed);
     bool hasValidAimPoint() const;
-    bool hasShieldInHand() const { return static_cast<bool>(_shield); }
+    bool hasShieldInHand() const { return _shield && !_shield->destroyed(); }
+    bool throwsLeftToRelease() const;
     platform::Ray pointerRay(platform::Vec2 screenPoint) const;
 };

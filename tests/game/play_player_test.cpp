@@ -73,6 +73,16 @@ protected:
         return w;
     }
 
+    // A release of an aim along `direction`, as the mouse's release makes it.
+    void releaseAimedAlong(Vec3 direction) {
+        controller->throwDirection = direction;
+        controller->_targetPoint = direction;  // any point the camera ray has hit
+        controller->_aimActivated = true;
+        world.input().beginFrame();
+        world.input().releaseMouse(0, {270, 700});
+        world.frame(1.0f / 60);
+    }
+
     // The camera ray through the screen point above `floorPoint`.
     Ray rayTo(Vec3 floorPoint) {
         Camera* camera = Camera::main(world);
@@ -143,7 +153,7 @@ TEST_F(Hero, TheLastThrowIsMarkedAndLeavesTheHandEmpty) {
     PlayerController::throwEvent->add([&](Vec3, Vec3, bool last) { lastFlags.push_back(last); },
                                       token);
     ScoreHandler::curNumberOfThrows = 1;
-    controller->throwDirection = {0, 0, 5};
+    releaseAimedAlong({0, 0, 5});
     controller->Throw();
     EXPECT_EQ(ScoreHandler::curNumberOfThrows, 0);
     EXPECT_THAT(lastFlags, testing::ElementsAre(true));
@@ -161,12 +171,77 @@ TEST_F(Hero, TheShieldLeavesOnTheAimLineAsFarOutAsTheHand) {
             launch = l;
         },
         token);
-    controller->throwDirection = {3, 0, 4};
+    releaseAimedAlong({3, 0, 4});
     controller->Throw();
     EXPECT_EQ(direction, Vec3(0.6f, 0, 0.8f));
     EXPECT_EQ(launch, Vec3(0.6f, 0, 0.8f) * 0.5f);  // the hand is 0.5 from the hero's axis
     EXPECT_EQ(ScoreHandler::curNumberOfThrows, 3);
 }
+
+TEST_F(Hero, EachReleaseMomentThrowsTheAimOfTheOldestReleaseWaiting) {
+    std::vector<Vec3> directions;
+    auto token = std::make_shared<int>();
+    PlayerController::throwEvent->add([&](Vec3 d, Vec3, bool) { directions.push_back(d); },
+                                      token);
+    releaseAimedAlong({1, 0, 0});
+    releaseAimedAlong({0, 0, 1});
+    controller->throwDirection = {-1, 0, 0};  // a third drag under way
+    controller->Throw();
+    controller->SpawnShield();
+    controller->Throw();
+    controller->SpawnShield();
+    controller->Throw();  // the third has not been released
+    EXPECT_THAT(directions, testing::ElementsAre(Vec3(1, 0, 0), Vec3(0, 0, 1)));
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 2);
+}
+
+TEST_F(Hero, APressCannotAimAThrowThatAReleaseHasClaimed) {
+    ScoreHandler::curNumberOfThrows = 1;
+    releaseAimedAlong({0, 0, 1});
+    world.input().beginFrame();
+    world.input().pressMouse(0, {270, 700});
+    world.frame(1.0f / 60);
+    EXPECT_FALSE(controller->_aimActivated);
+}
+
+// What leaves a release moment with no shield to throw: nothing is spent and nothing flies.
+struct NothingToThrow {
+    const char* name;
+    bool released;
+    void (*arrange)(World& world, PlayerController& hero);
+};
+
+void PrintTo(const NothingToThrow& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReleaseMoment : public Hero, public testing::WithParamInterface<NothingToThrow> {};
+
+TEST_P(ReleaseMoment, WithNothingToThrowSpendsNothing) {
+    int raised = 0;
+    auto token = std::make_shared<int>();
+    PlayerController::throwEvent->add([&](Vec3, Vec3, bool) { ++raised; }, token);
+    Shield* held = controller->_shield->getComponent<Shield>();
+    if (GetParam().released) releaseAimedAlong({0, 0, 1});
+    GetParam().arrange(world, *controller);
+    controller->Throw();
+    EXPECT_EQ(ScoreHandler::curNumberOfThrows, 4);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(held->_curLifeTime, 0) << "the held shield was launched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReleaseMoment,
+    testing::Values(
+        NothingToThrow{"NoRelease", false, [](World&, PlayerController&) {}},
+        NothingToThrow{"HeldShieldRemoved", true,
+                       [](World& world, PlayerController& hero) { world.destroy(*hero._shield); }},
+        NothingToThrow{"LastEnemyDown", true,
+                       [](World&, PlayerController&) { GameManager::EnemyIsDead(); }},
+        NothingToThrow{"Won", true,
+                       [](World&, PlayerController&) { GameManager::levelCompletedEvent.raise(); }},
+        NothingToThrow{"Lost", true, [](World&, PlayerController&) { GameManager::GameOver(); }}),
+    [](const testing::TestParamInfo<NothingToThrow>& info) { return std::string(info.param.name); });
 
 TEST_F(Hero, APressOnTheInterfaceDoesNotAimButOneOnTheLevelDoes) {
     Object& button = world.createObject("Button");

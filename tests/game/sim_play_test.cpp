@@ -96,9 +96,9 @@ TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
         std::vector<std::string> why;  // why each throw left over was not made
     };
     const Case cases[] = {
-        {"aimed while the zoom moves the camera",
+        {"pressed under the zoom of the winning kill goes on into the next level",
          fixture("solve") + " play Classic_Level_1_2 --throw 30 --throw 60@3.17",
-         {"Classic_Level_1_2"}, {30, 60}, {}},
+         {"Classic_Level_1_2", "Classic_Level_1_3"}, {30, 60}, {}},
         {"pressed during the delay before a win goes on into the next level",
          fixture("solve") + " play Classic_Level_1_2 --throw 30 --throw 60@3.25",
          {"Classic_Level_1_2", "Classic_Level_1_3"}, {30, 60}, {}},

@@ -28,7 +28,7 @@ void ThrowDriver::beforeFrame() {
             token_);
     }
     PlayerController* thrower = hero();
-    if (awaitingThrow_ && (!thrower || thrower->_inputDisabled)) {
+    if (awaitingThrow_ && (!thrower || thrower->_inputDisabled || dropped(*thrower))) {
         made_.pop_back();
         awaitingThrow_ = false;
         withdrawn_ = true;
@@ -67,13 +67,18 @@ bool ThrowDriver::takeWithdrawn() {
 
 bool ThrowDriver::readyToThrow(const PlayerController& hero) {
     if (hero._inputDisabled || hero._aimActivated) return false;
-    if (GameManager::current && GameManager::current->isInvoking("LevelCompleted")) return false;
+    if (GameManager::IsLevelDecided()) return false;
     const CharacterAnimation* animation = hero._animation.get();
     if (!animation) return true;
     if (animation->IsThrow()) return false;
     // Pressed before the throw's clip has handed back to idle, the press would be lost.
     const platform::Animator* animator = animation->_animator.get();
     return !animator || (animator->currentStateName() == "idle" && !animator->isInTransition());
+}
+
+// Released, the throw's release moment came and went with no shield leaving the hand.
+bool ThrowDriver::dropped(const PlayerController& hero) const {
+    return phase_ == Phase::Idle && !hero._aimActivated && hero._releasedThrows.empty();
 }
 
 PlayerController* ThrowDriver::hero() {

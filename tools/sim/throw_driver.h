@@ -37,8 +37,8 @@ public:
     void beforeFrame();
     // Starts a throw at `angle` if the hero can take one now; returns whether it started.
     bool tryThrow(float angle);
-    // Whether a throw started was taken back since the last call: its level ended (or went)
-    // before the shield left the hand, so it was never made.
+    // Whether a throw started was taken back since the last call: its level ended (or went, or
+    // its win was on its way) before the shield left the hand, so it was never made.
     bool takeWithdrawn();
 
     // Press or release still to be fed.
@@ -55,6 +55,7 @@ private:
     enum class Phase { Idle, Drag, Release };
 
     PlayerController* hero();
+    bool dropped(const PlayerController& hero) const;
     void feed(platform::InputEvent::Kind kind, platform::Vec2 pixel);
 
     platform::World& world_;
