@@ -52,8 +52,14 @@ std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Co
         *world, options.soundDevice ? AudioOutput::Device
                 : options.mixSound  ? AudioOutput::Null
                                     : AudioOutput::None));
-    world->addModule(std::make_unique<Overlay>(*world));
+    Overlay& overlay = world->addModule(std::make_unique<Overlay>(*world));
     world->addModule(std::make_unique<DebugDraw>(*world));
+    if (storage::dataDirHeldByAnotherCopy()) {
+        const std::string notice = "Another copy of Rebound is using " + storage::dataDirString() +
+                                   ": this one will not save progress";
+        log::warning(notice);
+        overlay.notice(notice);
+    }
     return world;
 }
 

@@ -28,7 +28,8 @@ std::shared_ptr<Content> loadContent(const AppOptions& options);
 // Makes a world for the game: points storage and the log file at the data folder, seeds the
 // random generator, loads the content and adds every module, in the order a frame drives them
 // (physics, animation, the UI's pointer handling, cameras and visibility, sound, the overlay,
-// the development view). No module joins later.
+// the development view). No module joins later. Where another copy of the game holds the data
+// folder, one warning and a notice on screen say that this one will not save progress.
 std::unique_ptr<World> createWorld(const AppOptions& options);
 // The same over content already read, for tools that make many worlds and read it once.
 std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content);

@@ -145,6 +145,9 @@ Writer& theWriter() {
 }  // namespace
 
 PendingWrite writeFileAtomicSoon(const fs::path& file, std::string bytes) {
+    if (!mayChange(file)) {
+        return PendingWrite(file, std::make_shared<std::atomic<Outcome>>(Outcome::Failed));
+    }
     // Without the flush a write waits for no disk, so there is nothing to move off the caller.
     if (!kThreadsAvailable || !flushesToDisk()) {
         finishWrite(file);

@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "platform/storage/folder_lock.h"
 #include "platform/storage/pref_path.h"
 
 namespace platform::storage {
@@ -14,6 +15,15 @@ void persistDataFolder() {
     // Copies the folder into IndexedDB in one transaction, so a closed tab keeps the old file or
     // the new one.
     EM_ASM({ Module.persistData(); });
+}
+
+// The page's folder is its own: nothing to lock.
+FolderLock::FolderLock(const std::filesystem::path&) : state_(State::Held) {}
+
+FolderLock::~FolderLock() = default;
+
+bool FolderLock::holds(const std::filesystem::path&) const {
+    return true;
 }
 
 }  // namespace platform::storage

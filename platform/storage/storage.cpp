@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/folder_lock.h"
 #include "platform/storage/pref_path.h"
 #include "platform/storage/replace_file.h"
 
@@ -19,8 +20,15 @@ namespace fs = std::filesystem;
 namespace platform::storage {
 namespace {
 
-std::optional<fs::path>& chosenDir() {
-    static std::optional<fs::path> dir;
+// The data folder and this process's hold on it.
+struct ChosenDir {
+    explicit ChosenDir(fs::path dir) : path(std::move(dir)), lock(path) {}
+    fs::path path;
+    FolderLock lock;
+};
+
+std::optional<ChosenDir>& chosenDir() {
+    static std::optional<ChosenDir> dir;
     return dir;
 }
 
@@ -82,15 +90,42 @@ bool failWrite(const fs::path& file, const fs::path& temporary, const char* step
     return false;
 }
 
+// Makes `dir` the data folder, holding it unless another copy of the game does. Choosing the
+// folder held already keeps the hold; any other lets go of the last one.
+void choose(fs::path dir) {
+    auto& chosen = chosenDir();
+    if (chosen && chosen->lock.holds(dir)) {
+        chosen->path = std::move(dir);
+    } else {
+        chosen.reset();
+        chosen.emplace(std::move(dir));
+        if (chosen->lock.state() == FolderLock::State::Unavailable) {
+            log::warning("Could not lock the data folder '" + chosen->path.string() + "' (" +
+                         chosen->lock.why() +
+                         "); another copy of Rebound on it could write over its progress");
+        }
+    }
+    // The temporaries of killed writes are the holder's to clear.
+    if (chosen->lock.state() != FolderLock::State::HeldByAnother) {
+        removeStaleTemporaries(chosen->path);
+    }
+}
+
 }  // namespace
 
+bool mayChange(const fs::path& file) {
+    const auto& chosen = chosenDir();
+    if (!chosen || chosen->lock.state() != FolderLock::State::HeldByAnother) return true;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    const fs::path inside =
+        (error ? file : absolute).lexically_normal().lexically_relative(chosen->path);
+    return inside.empty() || *inside.begin() == "..";
+}
+
 fs::path dataDir() {
-    auto& dir = chosenDir();
-    if (!dir) {
-        dir = defaultDir();
-        removeStaleTemporaries(*dir);
-    }
-    return *dir;
+    if (!chosenDir()) choose(defaultDir());
+    return chosenDir()->path;
 }
 
 void setDataDir(fs::path dir) {
@@ -105,8 +140,12 @@ void setDataDir(fs::path dir) {
     if (!ensureDirectory(dir)) {
         log::warning("Could not create the data directory '" + dir.string() + "'");
     }
-    removeStaleTemporaries(dir);
-    chosenDir() = std::move(dir);
+    choose(std::move(dir));
+}
+
+bool dataDirHeldByAnotherCopy() {
+    dataDir();
+    return chosenDir()->lock.state() == FolderLock::State::HeldByAnother;
 }
 
 std::string dataDirString() {
@@ -177,6 +216,10 @@ bool flushesToDisk() {
 }
 
 bool setAside(const fs::path& file, std::string& why) {
+    if (!mayChange(file)) {
+        why = "another copy of Rebound is using the folder";
+        return false;
+    }
     finishWrite(file);
     fs::path kept = file;
     kept += ".bad";
@@ -203,6 +246,7 @@ void removeStaleTemporaries(const fs::path& dir) {
 }
 
 bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
+    if (!mayChange(file)) return false;
     finishWrite(file);  // the writer thread uses the same temporary
     return replaceFile(file, bytes);
 }
@@ -225,6 +269,7 @@ bool replaceFile(const fs::path& file, std::string_view bytes) {
 }
 
 bool deleteFile(const fs::path& file) {
+    if (!mayChange(file)) return false;
     finishWrite(file);  // a queued write must not bring it back
     if (!fileExists(file)) return false;
     std::error_code error;

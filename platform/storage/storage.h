@@ -14,14 +14,21 @@
 namespace platform::storage {
 
 // The folder where the game keeps its files, without a trailing separator; created if missing.
-// Temporaries left by killed writes are cleared from it when it is first chosen.
+// When it is chosen this process takes its hold on it (FolderLock), unless another copy of the
+// game holds it, and the holder clears the temporaries left by killed writes.
 // By default it is the system's per-application folder for Quarn/Rebound, falling back to
 // $HOME/.local/share/Rebound and then /tmp/Rebound when the system cannot give one.
 std::filesystem::path dataDir();
 
 // Points the data directory elsewhere (tools, tests), creating it if missing. An empty path goes
-// back to the default, worked out again on the next dataDir().
+// back to the default, worked out again on the next dataDir(). Choosing the folder again keeps
+// its hold, or tries again to take it.
 void setDataDir(std::filesystem::path dir);
+
+// True while another copy of the game holds the data folder (it chose the folder first and still
+// runs): this one reads the folder's files but never changes them. Writing, deleting or setting
+// aside a file in it fails at once, without a warning of its own.
+bool dataDirHeldByAnotherCopy();
 
 // dataDir() as text, with no trailing separator.
 std::string dataDirString();

@@ -17,6 +17,7 @@ struct OverlayLabel {
     std::string text;
     int fontSize = 12;
     Color color = Color::white();
+    bool fitWidth = false;  // drawn smaller where the text is wider than `rect`
 };
 
 // The immediate-mode overlay: each frame, after the scene is drawn, every active component's
@@ -29,11 +30,16 @@ public:
     void label(Rect rect, std::string text, int fontSize, Color color);
     const std::vector<OverlayLabel>& labels() const { return labels_; }
 
+    // A line the player is shown at the foot of the safe area on every frame from now on, over
+    // everything else (the game cannot save, say).
+    void notice(std::string text) { notice_ = std::move(text); }
+
     void present() override;
 
 private:
     World& world_;
     std::vector<OverlayLabel> labels_;
+    std::string notice_;
 };
 
 }  // namespace platform

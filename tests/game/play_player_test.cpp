@@ -14,6 +14,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/pointer_blocker.h"
 #include "game_fixture.h"
+#include "progress_fixture.h"
 #include "../scratch_dir.h"
 #include "../test_world.h"
 
@@ -90,6 +91,9 @@ protected:
         return camera->screenPointToRay({p.x, p.y});
     }
 
+    // The controller reads the equipped skin from the settings: the test's own, never the
+    // player's.
+    rebound_test::DataFolder data{"hero"};
     rebound_test::TestWorld world;
     PlayerController* controller = nullptr;
 };

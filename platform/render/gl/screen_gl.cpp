@@ -156,7 +156,13 @@ void ScreenDrawer::drawLabels(const std::vector<OverlayLabel>& labels, int width
     // One batch per font size: each label over a soft shadow a little down and right.
     std::map<int, std::vector<DrawVertex>> batches;
     for (const OverlayLabel& label : labels) {
-        const int size = std::max(4, label.fontSize);
+        int size = std::max(4, label.fontSize);
+        if (label.fitWidth) {
+            const float wide = face->measure(label.text, size);
+            if (wide > label.rect.width)
+                size = std::max(
+                    4, static_cast<int>(static_cast<float>(size) * label.rect.width / wide));
+        }
         const float offset = std::max(1.0f, static_cast<float>(size) / 14.0f);
         Color shadow = kTextShadow;
         shadow.a *= label.color.a;
