@@ -63,5 +63,10 @@ void SaveSystem::DeleteSave() {
     platform::storage::deleteFile(file);
     // The player asked for a fresh start: whatever was held back is gone.
     savesHeld = platform::storage::inspect(file).kind != platform::storage::PathState::Missing;
-    platform::log::info("Save file has been deleted");
+    // A file still there (another copy of the game owns the folder, or it is no file) is told as
+    // such, never as deleted.
+    if (savesHeld)
+        platform::log::warning("Save file " + file + " could not be deleted");
+    else
+        platform::log::info("Save file has been deleted");
 }

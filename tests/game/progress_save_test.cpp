@@ -222,6 +222,17 @@ TEST(SaveFile, DeletingLogsThePathAndTheDeletion) {
     }
 }
 
+TEST(SaveFile, ASaveThatCannotBeDeletedIsNeverReportedDeleted) {
+    rebound_test::DataFolder data("save-undeletable");
+    std::filesystem::create_directories(data.saveFile() / "inside");
+    log::Capture capture;
+    SaveSystem::DeleteSave();
+    EXPECT_THAT(capture.lines(),
+                testing::ElementsAre(SaveSystem::path(), "Save file " + SaveSystem::path() +
+                                                             " could not be deleted"));
+    EXPECT_TRUE(std::filesystem::exists(data.saveFile()));
+}
+
 // A player who quits at a bad moment loses nothing: killed at any point of a save, the file holds
 // the old state or the new one.
 TEST(SaveFile, AProcessKilledDuringSavesLeavesTheOldOrTheNewFile) {
