@@ -81,8 +81,9 @@ protected:
         Flight flight;
         const double thrown = world.time().time;
         const Ref<Object> object(&shield.object());
+        const float lifeTime = shield._lifeTime;  // read before the shield goes
         Vec3 at = shield.object().position();
-        while (world.time().time - thrown < shield._lifeTime + Shield::kLifetimeGrace + 3) {
+        while (world.time().time - thrown < lifeTime + Shield::kLifetimeGrace + 3) {
             world.frame(kFrame);
             flight.slowMotion = flight.slowMotion || Zoom::isSlowMoActivated;
             if (watched && Zoom::isSlowMoActivated && !watched->_isDead && watched->_curHealth > 1)
@@ -92,7 +93,7 @@ protected:
                 break;
             }
             const Vec3 now = object->position();
-            if (world.time().time - thrown <= shield._lifeTime) {
+            if (world.time().time - thrown <= lifeTime) {
                 flight.path += distance(at, now);
                 flight.time = static_cast<float>(world.time().time - thrown);
             }
@@ -127,16 +128,17 @@ TEST_P(ShieldPinning, KeepsItsSpeedAndIsGoneWithinItsLifetimeAndTheGrace) {
         pushed = &enemy->object();
     }
     Shield& shield = throwShield();
+    const float speed = shield._speed, lifeTime = shield._lifeTime;  // the shield goes in flight
     const Vec3 before = pushed->position();
     const Flight flight = fly(shield, enemy);
     EXPECT_GT(pushed->position().z, before.z + 0.3f) << "it was shoved toward the wall";
-    EXPECT_GT(flight.path, 0.9f * shield._speed * flight.time) << "it crawled";
+    EXPECT_GT(flight.path, 0.9f * speed * flight.time) << "it crawled";
     ASSERT_TRUE(flight.goneAfter) << "still there long after its lifetime";
-    EXPECT_LE(*flight.goneAfter, shield._lifeTime + Shield::kLifetimeGrace + kFrame);
+    EXPECT_LE(*flight.goneAfter, lifeTime + Shield::kLifetimeGrace + kFrame);
     const bool won = enemy && enemy->_isDead;
     EXPECT_EQ(gameOvers, won ? 0 : 1);
     if (!won) {
-        EXPECT_GE(*flight.goneAfter, shield._lifeTime);
+        EXPECT_GE(*flight.goneAfter, lifeTime);
     }
     EXPECT_FALSE(flight.zoomedOnASurvivor);
 }
@@ -151,12 +153,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ShieldPinning,
 TEST_F(ShieldPushing, AKillingStrikeOnTheLastEnemyIsZoomedIn) {
     Enemy& enemy = makeStandingEnemy(1, {0, 0, 4.8f});
     Shield& shield = throwShield();
+    const float lifeTime = shield._lifeTime;
     const Flight flight = fly(shield);
     EXPECT_TRUE(enemy._isDead);
     EXPECT_TRUE(flight.slowMotion);
     EXPECT_EQ(closeCamera->follow.get(), enemy.zoomCameraTarget.get());
     ASSERT_TRUE(flight.goneAfter);
-    EXPECT_LT(*flight.goneAfter, shield._lifeTime);
+    EXPECT_LT(*flight.goneAfter, lifeTime);
     EXPECT_EQ(gameOvers, 0);
 }
 
@@ -165,10 +168,11 @@ TEST_F(ShieldPushing, AKillingStrikeOnTheLastEnemyIsZoomedIn) {
 TEST_F(ShieldPushing, AShieldThatNeverMeetsAWallGoesAtTheEndOfItsGrace) {
     makeEnemy("Outside", {-10, 0, 0});
     Shield& shield = throwShield();
+    const float lifeTime = shield._lifeTime;
     shield._rigidBody->setVelocity(Vec3::zero());
     const Flight flight = fly(shield);
     ASSERT_TRUE(flight.goneAfter);
-    EXPECT_NEAR(*flight.goneAfter, shield._lifeTime + Shield::kLifetimeGrace, kFrame + 1e-4);
+    EXPECT_NEAR(*flight.goneAfter, lifeTime + Shield::kLifetimeGrace, kFrame + 1e-4);
     EXPECT_EQ(gameOvers, 1);
 }
 

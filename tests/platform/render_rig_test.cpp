@@ -121,7 +121,8 @@ TEST_F(RenderRig, BlendsRunInRealTime) {
 
 // A pause in the middle of a slow-motion blend, with a damped follow and a shake under way,
 // holds the camera where it is; once resumed the rig goes on as if there had been no pause.
-TEST_F(RenderRig, APauseHoldsTheRigAndResumingGoesOnAsBefore) {
+// One world at a time: the rig that is never paused plays first, in a world of its own.
+TEST(RenderRigPause, APauseHoldsTheRigAndResumingGoesOnAsBefore) {
     struct Pose {
         Vec3 at;
         Quat turn;
@@ -139,21 +140,26 @@ TEST_F(RenderRig, APauseHoldsTheRigAndResumingGoesOnAsBefore) {
         r.brain.shake(0.2f, 1, 18);
         r.frames(0.2f);
     };
+    Pose expected;
+    {
+        rebound_test::TestWorld world;
+        Rig neverPaused(world);
+        zoomIn(neverPaused);
+        neverPaused.frames(0.4f);
+        expected = pose(neverPaused);
+    }
+    rebound_test::TestWorld world;
+    Rig rig(world);
     zoomIn(rig);
     const Pose before = pose(rig);
     world.time().paused = true;
-    frames(1);
+    rig.frames(1);
     EXPECT_EQ(pose(rig), before);
-    EXPECT_TRUE(brain.isBlending());
-    EXPECT_TRUE(brain.isShaking());
+    EXPECT_TRUE(rig.brain.isBlending());
+    EXPECT_TRUE(rig.brain.isShaking());
     world.time().paused = false;
-    frames(0.4f);
-
-    rebound_test::TestWorld otherWorld;
-    Rig neverPaused(otherWorld);
-    zoomIn(neverPaused);
-    neverPaused.frames(0.4f);
-    EXPECT_EQ(pose(rig), pose(neverPaused));
+    rig.frames(0.4f);
+    EXPECT_EQ(pose(rig), expected);
 }
 
 TEST_F(RenderRig, ZeroBlendTimeCuts) {
