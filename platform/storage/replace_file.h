@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace platform::storage {
 
 // writeFileAtomic without waiting for queued writes first: the writer thread's own step.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                 std::string* why = nullptr);
 
 // Whether atomic writes wait for the disk (setFlushToDisk).
 bool flushesToDisk();
