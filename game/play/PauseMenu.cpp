@@ -2,15 +2,10 @@
 
 #include "game/play/GameManager.h"
 #include "game/play/UIMain.h"
+#include "game/progress/LevelManager.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
-
-namespace {
-
-constexpr int kFirstLevelIndex = 2;
-
-}  // namespace
 
 bool PauseMenu::IsPaused() {
     const PauseMenu* menu = current.get();
@@ -45,7 +40,7 @@ void PauseMenu::onSceneLoaded(const platform::SceneInfo& scene) {
     // A new scene starts at normal speed, whatever was paused before it.
     if (paused_) world().time().timeScale = 1;
     paused_ = false;
-    inLevel_ = scene.buildIndex >= kFirstLevelIndex;
+    inLevel_ = scene.buildIndex >= LevelManager::kFirstLevelIndex;
     setPlaying(inLevel_);
     show(false);
 }

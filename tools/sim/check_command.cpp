@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/progress/LevelManager.h"
 #include "platform/core/format.h"
 #include "platform/scene/content.h"
 #include "tools/sim/cli.h"
@@ -40,8 +41,9 @@ std::optional<std::string> budgetProblem(const LevelFacts& level) {
 
 // The area of the build list's first level, from which the curve counts; 0 when it has none.
 int firstAreaOf(const platform::Content& content) {
-    if (content.sceneCount() <= 2) return 0;
-    const auto place = levelPlace(content.sceneName(2));
+    constexpr int kFirst = LevelManager::kFirstLevelIndex;
+    if (content.sceneCount() <= kFirst) return 0;
+    const auto place = levelPlace(content.sceneName(kFirst));
     return place ? place->area : 0;
 }
 
@@ -181,7 +183,7 @@ int check(const platform::AppOptions& appOptions, const Args& args) {
     // The whole set's rules hold for the whole build list, not for levels picked from it.
     const bool wholeSet = options.levels.empty();
     if (wholeSet)
-        for (int i = 2; i < trials.content()->sceneCount(); ++i)
+        for (int i = LevelManager::kFirstLevelIndex; i < trials.content()->sceneCount(); ++i)
             options.levels.push_back(trials.content()->sceneName(i));
     std::vector<Row> rows;
     std::vector<std::string> failed;

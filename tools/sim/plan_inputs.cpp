@@ -2,6 +2,7 @@
 
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/progress/OpenLevel.h"
 #include "platform/input/screen.h"
 
 namespace sim {
@@ -63,6 +64,13 @@ void PlanInputs::feed() {
     const replay::PlannedThrow& planned = plan_.throws[next_];
     const bool due = planned.at ? now >= *planned.at : !shieldInFlight();
     if (due && throws_.tryThrow(planned.angle)) ++next_;
+}
+
+bool openPlanLevel(platform::World& world, const std::string& level, const replay::Replay& plan,
+                   std::string& error) {
+    if (!openLevel(world, level, &error)) return false;
+    if (plan.budget) ScoreHandler::curNumberOfThrows = *plan.budget;
+    return true;
 }
 
 }  // namespace sim

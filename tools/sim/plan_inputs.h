@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/input/input_script.h"
@@ -46,5 +47,10 @@ private:
     std::uint64_t knownAt_ = ~std::uint64_t{0};
     std::size_t next_ = 0, nextPointer_ = 0;
 };
+
+// Opens `level` as the level-select buttons open it (openLevel) and gives it the plan's budget,
+// when the plan names one. False, with `error` set, when it cannot be opened.
+bool openPlanLevel(platform::World& world, const std::string& level, const replay::Replay& plan,
+                   std::string& error);
 
 }  // namespace sim

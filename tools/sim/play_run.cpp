@@ -270,20 +270,13 @@ std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan,
     if (!world.scenes().loadSceneNow(0)) return error = "the start-up scene does not load", std::nullopt;
     // Without a level the start-up scene goes on to the level to resume, as a player's start
     // does; with one, the level opens as the level-select buttons open it.
-    const std::string levelName =
-        plan.level.empty() ? (LevelManager::currentLevel ? LevelManager::currentLevel->levelName : "")
-                           : plan.level;
-    const int level = world.content().buildIndexOf(levelName);
-    if (level < 0) return error = "no level \"" + levelName + "\" in the build list", std::nullopt;
-    for (const auto& entry : LevelManager::Levels())
-        if (LevelManager::current && entry->levelName == levelName)
-            LevelManager::currentLevel = LevelManager::nextLevel = entry;
-    if (!world.scenes().loadSceneNow(level)) {
-        error = "level \"" + levelName +
-                "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back());
+    const std::string level = !plan.level.empty()          ? plan.level
+                              : LevelManager::currentLevel ? LevelManager::currentLevel->levelName
+                                                           : "";
+    if (!openPlanLevel(world, level, plan, error)) {
+        if (!capture.lines().empty()) error += ": " + capture.lines().back();
         return std::nullopt;
     }
-    if (plan.budget) ScoreHandler::curNumberOfThrows = *plan.budget;
     StepTrace* trace = nullptr;
     if (!traceFile.empty()) {
         trace = &world.addModule(std::make_unique<StepTrace>(world, traceFile));
