@@ -75,11 +75,17 @@ Row checkLevel(TrialRunner& trials, const std::string& name, const CheckOptions&
 
     const auto file = solutionFile(*trials.content(), name);
     if (options.writeSolutions && s.won()) {
-        std::filesystem::create_directories(file.parent_path());
-        if (!replay::write(file, *s.plan, error)) row.problems.push_back(error);
+        std::error_code failed;
+        std::filesystem::create_directories(file.parent_path(), failed);
+        if (failed)
+            row.problems.push_back("cannot make " + file.parent_path().string() + ": " +
+                                   failed.message());
+        else if (!replay::write(file, *s.plan, error))
+            row.problems.push_back(error);
         return row;
     }
-    if (!std::filesystem::exists(file)) {
+    std::error_code unseen;
+    if (!std::filesystem::exists(file, unseen) && !unseen) {
         row.problems.push_back("no recorded plan in " + file.string());
         return row;
     }
