@@ -158,23 +158,6 @@ private:
         played_.push_back(world_.activeScene().name());
         enemiesBefore_ = GameManager::current ? GameManager::current->EnemyCount() : 0;
         changes_ = std::make_unique<LevelChanges>(world_);
-        strikers_.clear();
-        for (DamageableObject* striker : world_.findComponents<DamageableObject>(true))
-            strikers_.emplace_back(striker);
-    }
-
-    // Whether a bomb's fuse burns (or a blast has set one off), or a crate, a bomb or a piece of
-    // debris still moves fast enough to kill or to set off what it meets.
-    bool strikersAtWork() const {
-        for (const auto& ref : strikers_) {
-            const DamageableObject* striker = ref.get();
-            if (!striker || !striker->object().activeInHierarchy()) continue;
-            if (striker->isInvoking("Activate")) return true;
-            const auto* body = striker->object().getComponent<platform::Rigidbody>();
-            if (body && !body->isKinematic() && platform::sqrLength(body->velocity()) > 1)
-                return true;
-        }
-        return false;
     }
 
     // After a win the catalogue records the stars a frame later; with throws still to make, the
@@ -240,7 +223,7 @@ private:
             (GameManager::current && GameManager::current->isInvoking("LevelCompleted"));
         if (busy) quietSince_ = world_.time().now();
         const float quiet = world_.time().now() - quietSince_;
-        return quiet >= kQuietSeconds || (quiet >= kAtRestSeconds && !strikersAtWork());
+        return quiet >= kQuietSeconds || (quiet >= kAtRestSeconds && !inputs_.strikersAtWork());
     }
 
     platform::World& world_;
@@ -250,7 +233,6 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::vector<std::string> played_;
     std::unique_ptr<LevelChanges> changes_;
-    std::vector<platform::Ref<DamageableObject>> strikers_;
     std::map<const Shield*, Vec3> headings_;
     int bounces_ = 0, enemiesBefore_ = 0;
     bool struckBefore_ = false;
