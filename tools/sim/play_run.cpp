@@ -255,9 +255,12 @@ std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan,
     const std::string level = !plan.level.empty()          ? plan.level
                               : LevelManager::currentLevel ? LevelManager::currentLevel->levelName
                                                            : "";
-    if (!openPlanLevel(world, level, plan, error)) {
-        if (!capture.lines().empty()) error += ": " + capture.lines().back();
-        return std::nullopt;
+    {
+        platform::log::Capture opening;  // why the level's scene did not load, when it did not
+        if (!openPlanLevel(world, level, plan, error)) {
+            if (!opening.lines().empty()) error += ": " + opening.lines().back();
+            return std::nullopt;
+        }
     }
     StepTrace* trace = nullptr;
     if (!traceFile.empty()) {
