@@ -10,6 +10,7 @@
 #include "bench/bench_data.h"
 #include "game/GameComponents.h"
 #include "game/play/Shield.h"
+#include "game/progress/OpenLevel.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/scene/content.h"
@@ -29,11 +30,10 @@ constexpr const char* kSamplesBusiestLevel = "Classic_Level_1_6";
 constexpr float kSamplesThrowAngle = 45;
 constexpr int kFramesPerThrow = 60;
 
-std::unique_ptr<World> openLevel(const char* level, const rebound_bench::DataDir& data,
+std::unique_ptr<World> startedIn(const char* level, const rebound_bench::DataDir& data,
                                  const char* content = REBOUND_CONTENT_DIR) {
     auto world = rebound_bench::startedGame(data, content);
-    const int index = world ? world->content().buildIndexOf(level) : -1;
-    if (index < 0 || !world->scenes().loadSceneNow(index)) return nullptr;
+    if (!world || !openLevel(*world, level)) return nullptr;
     return world;
 }
 
@@ -62,7 +62,7 @@ void levelFrame(benchmark::State& state, const char* content, const char* level,
         throws.reset();
         runner.reset();
         world.reset();
-        world = openLevel(level, data, content);
+        world = startedIn(level, data, content);
         if (!world) return false;
         runner = std::make_unique<HeadlessRunner>(*world, sim::kFrame);
         throws = std::make_unique<sim::ThrowDriver>(*world, *runner);
@@ -103,7 +103,7 @@ BENCHMARK_CAPTURE(levelFrame, samples, REBOUND_SAMPLES_DIR, kSamplesBusiestLevel
 // One frame of a level with `range(0)` enemies standing idle in a grid beside it.
 void idleEnemies(benchmark::State& state) {
     const rebound_bench::DataDir data("rebound-idle-enemies");
-    auto world = openLevel("Classic_Level_1_1", data);
+    auto world = startedIn("Classic_Level_1_1", data);
     const auto enemy = world ? world->content().findTemplate("Enemy") : nullptr;
     if (!enemy) {
         state.SkipWithError("the level or the enemy does not load");

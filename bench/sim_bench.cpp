@@ -11,6 +11,7 @@
 #include "game/objects/Bomb.h"
 #include "game/objects/DamageableProjectale.h"
 #include "game/play/GameManager.h"
+#include "game/progress/OpenLevel.h"
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/scene/content.h"
@@ -41,8 +42,7 @@ void BM_BombChain(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto world = platform::createWorld(options);
-        const int level = world->content().buildIndexOf("ChainBench");
-        if (!world->scenes().loadSceneNow(0) || level < 0 || !world->scenes().loadSceneNow(level)) {
+        if (!world->scenes().loadSceneNow(0) || !openLevel(*world, "ChainBench")) {
             state.SkipWithError("the bench scene does not load");
             return;
         }

@@ -2,15 +2,10 @@
 
 #include "game/play/GameManager.h"
 #include "game/play/UIMain.h"
+#include "game/progress/LevelManager.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
-
-namespace {
-
-constexpr int kFirstLevelIndex = 2;
-
-}  // namespace
 
 bool PauseMenu::IsPaused() {
     const PauseMenu* menu = current.get();
@@ -44,7 +39,7 @@ void PauseMenu::update() {
 void PauseMenu::onSceneLoaded(const platform::SceneInfo& scene) {
     // A new scene starts running, whatever was paused before it.
     world().time().paused = false;
-    inLevel_ = scene.buildIndex >= kFirstLevelIndex;
+    inLevel_ = scene.buildIndex >= LevelManager::kFirstLevelIndex;
     setPlaying(inLevel_);
     show(false);
 }

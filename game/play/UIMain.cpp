@@ -21,7 +21,6 @@ namespace {
 constexpr float kIconGap = 20;
 constexpr float kFadePerSecond = 4;
 constexpr int kMaxStars = 3;
-constexpr int kFirstLevelIndex = 2;
 
 // The width a template gives its root rectangle: its sizeDelta, or the rectangle's default.
 void setAlpha(platform::Graphic& graphic, float alpha) {
@@ -80,7 +79,7 @@ void UIMain::onSceneLoaded(const platform::SceneInfo& scene) {
     CreateThrowsImages();
     if (scene.buildIndex != _levelIndex) ShowLevelNumber();
     if (platform::Canvas* own = canvas.get()) {
-        if (scene.buildIndex < kFirstLevelIndex)
+        if (scene.buildIndex < LevelManager::kFirstLevelIndex)
             own->setEnabled(false);
         else if (!own->enabled())
             own->setEnabled(true);

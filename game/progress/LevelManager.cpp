@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kMenuSceneIndex = 1;
-constexpr int kFirstLevelIndex = 2;
 
 bool parseInto(const std::string& text, int& out) {
     const auto value = platform::parseInt(text);

@@ -16,6 +16,9 @@ class SaveData;
 // without holding the instance.
 class LevelManager : public platform::Component {
 public:
+    // The build index of the first level: the start-up scene and the menu come before it.
+    static constexpr int kFirstLevelIndex = 2;
+
     static inline std::vector<std::shared_ptr<Level>> _levels;
     static inline std::shared_ptr<Level> currentLevel;
     static inline std::shared_ptr<Level> nextLevel;

@@ -1,8 +1,8 @@
 #include "platform/audio/audio_clip.h"
 
 #include <cassert>
-#include <fstream>
-#include <iterator>
+
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -22,14 +22,14 @@ float AudioClip::length() const {
 
 std::shared_ptr<const AudioClip> AssetTraits<AudioClip>::load(const std::filesystem::path& file,
                                                               std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.filename().string();
+    std::string why;
+    const auto bytes = storage::readFile(file, &why);
+    if (!bytes) {
+        error = "cannot read " + file.filename().string() + ": " + why;
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    auto clip = decodeWav(bytes, file.stem().string(), error);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    auto clip = decodeWav({data, bytes->size()}, file.stem().string(), error);
     if (!clip) error = file.filename().string() + ": " + error;
     return clip;
 }

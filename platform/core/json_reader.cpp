@@ -122,6 +122,11 @@ bool JsonReader::number(const Json& obj, const char* key, const std::string& whe
     return it == obj.end() || number(*it, member(where, key), out);
 }
 
+bool JsonReader::number(const Json& obj, const char* key, const std::string& where, double& out) {
+    const auto it = obj.find(key);
+    return it == obj.end() || number(*it, member(where, key), out);
+}
+
 bool JsonReader::integer(const Json& obj, const char* key, const std::string& where, IntRange range,
                          int& out) {
     const auto it = obj.find(key);
@@ -148,6 +153,14 @@ bool JsonReader::number(const Json& j, const std::string& where, float& out) {
     const auto value = finiteFloat(j);
     if (!value) return fail(where, "number out of range");
     out = *value;
+    return true;
+}
+
+bool JsonReader::number(const Json& j, const std::string& where, double& out) {
+    if (!j.is_number()) return fail(where, "expected a number");
+    const double value = j.get<double>();
+    if (!std::isfinite(value)) return fail(where, "number out of range");
+    out = value;
     return true;
 }
 

@@ -54,6 +54,7 @@ public:
     bool array(const Json& obj, const char* key, const std::string& where, const Json*& out);
     bool boolean(const Json& obj, const char* key, const std::string& where, bool& out);
     bool number(const Json& obj, const char* key, const std::string& where, float& out);
+    bool number(const Json& obj, const char* key, const std::string& where, double& out);
     bool integer(const Json& obj, const char* key, const std::string& where, IntRange range,
                  int& out);
     bool text(const Json& obj, const char* key, const std::string& where, std::string& out);
@@ -66,6 +67,8 @@ public:
 
     // Values themselves, at `where`.
     bool number(const Json& j, const std::string& where, float& out);
+    // Any finite number, in full (a recorded time that must compare exactly).
+    bool number(const Json& j, const std::string& where, double& out);
     bool text(const Json& j, const std::string& where, std::string& out);
     bool vec3(const Json& j, const std::string& where, Vec3& out);
     // `minCount` to `maxCount` finite numbers.

@@ -3,11 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/core/format.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -181,15 +180,13 @@ std::optional<Mesh> readObj(std::string_view text, std::string& error) {
 
 std::shared_ptr<const Mesh> AssetTraits<Mesh>::load(const std::filesystem::path& file,
                                                     std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = "cannot read " + file.filename().string();
+    std::string why;
+    const auto text = storage::readFile(file, &why);
+    if (!text) {
+        error = "cannot read " + file.filename().string() + ": " + why;
         return nullptr;
     }
-    std::string why;
-    auto mesh = readObj(text.str(), why);
+    auto mesh = readObj(*text, why);
     if (!mesh) {
         error = file.filename().string() + ": " + why;
         return nullptr;

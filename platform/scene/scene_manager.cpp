@@ -81,9 +81,9 @@ void SceneManager::discardBackground(int replacement) {
 }
 
 bool SceneManager::loadSceneNow(int buildIndex) {
-    requested_.reset();  // a direct load replaces a pending request
     auto document = world_.content().loadScene(buildIndex);
     if (!document) return false;
+    requested_.reset();  // a direct load replaces a pending request
     discardBackground(buildIndex);
     activate(buildIndex, *document);
     return true;

@@ -56,8 +56,8 @@ public:
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
 
     // Loads the requested scene now, outside the frame loop (start-up, tools, tests), in place of
-    // any held background load. Returns false when the scene is missing or its data is faulty;
-    // the current scene (and a held load) then stays.
+    // any held background load or requested load. Returns false when the scene is missing or its
+    // data is faulty; the current scene, a held load and a requested one then stay.
     bool loadSceneNow(int buildIndex);
 
     // Called by the world at the end of each frame.

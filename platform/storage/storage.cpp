@@ -82,12 +82,18 @@ void syncDirectory(const fs::path& dir) {
 }
 
 // Closes fd if open, drops the temporary and reports the step that failed with its errno.
-bool failWrite(const fs::path& file, const fs::path& temporary, const char* step, int fd = -1) {
-    std::string reason = std::strerror(errno);
+bool refuseWrite(const fs::path& file, const std::string& reason, std::string* why) {
+    log::warning("Could not write file '" + file.string() + "' (" + reason + ")");
+    if (why) *why = reason;
+    return false;
+}
+
+bool failWrite(const fs::path& file, const fs::path& temporary, const char* step, std::string* why,
+               int fd = -1) {
+    const std::string reason = std::string(step) + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
-    log::warning("Could not write file '" + file.string() + "' (" + step + ": " + reason + ")");
-    return false;
+    return refuseWrite(file, reason, why);
 }
 
 // Makes `dir` the data folder, holding it unless another copy of the game does. Choosing the
@@ -245,24 +251,32 @@ void removeStaleTemporaries(const fs::path& dir) {
     }
 }
 
-bool writeFileAtomic(const fs::path& file, std::string_view bytes) {
-    if (!mayChange(file)) return false;
+bool writeFileAtomic(const fs::path& file, std::string_view bytes, std::string* why) {
+    if (!mayChange(file)) {
+        if (why) *why = "another copy of Rebound is using the folder";
+        return false;
+    }
     finishWrite(file);  // the writer thread uses the same temporary
-    return replaceFile(file, bytes);
+    return replaceFile(file, bytes, why);
 }
 
-bool replaceFile(const fs::path& file, std::string_view bytes) {
+bool replaceFile(const fs::path& file, std::string_view bytes, std::string* why) {
+    // Only a file is replaced: the rename would as well put one in the place of a device, a pipe
+    // or a folder.
+    std::error_code unseen;
+    const auto type = fs::status(file, unseen).type();
+    if (!unseen && type != fs::file_type::regular && type != fs::file_type::not_found)
+        return refuseWrite(file, "not a regular file", why);
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failWrite(file, temporary, "create temporary");
-    if (!writeAll(fd, bytes)) return failWrite(file, temporary, "write", fd);
-    if (flushToDisk && ::fsync(fd) != 0) return failWrite(file, temporary, "flush", fd);
-    if (::close(fd) != 0) return failWrite(file, temporary, "close");
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        return failWrite(file, temporary, "rename");
-    }
+    if (fd < 0) return failWrite(file, temporary, "create temporary", why);
+    if (!writeAll(fd, bytes)) return failWrite(file, temporary, "write", why, fd);
+    if (flushToDisk && ::fsync(fd) != 0) return failWrite(file, temporary, "flush", why, fd);
+    if (::close(fd) != 0) return failWrite(file, temporary, "close", why);
+    if (::rename(temporary.c_str(), file.c_str()) != 0)
+        return failWrite(file, temporary, "rename", why);
     if (flushToDisk) syncDirectory(file.parent_path());
     persistDataFolder();
     return true;

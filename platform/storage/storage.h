@@ -59,8 +59,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
 // Replaces the file so that a reader sees either the old or the new contents, never a mix: the
 // bytes go to "<name>.tmp-<pid>" in the same folder, are flushed to disk and then renamed over the
 // target. On failure the temporary is removed, the old file is untouched, a warning names the file
-// and the result is false.
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+// and the result is false, with the step that failed and why in `why`, if given ("rename:
+// Permission denied").
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes,
+                     std::string* why = nullptr);
 
 // A write handed to the writer thread: whether it is done and how it went.
 class PendingWrite {

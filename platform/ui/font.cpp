@@ -3,8 +3,8 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -55,10 +55,10 @@ struct Font::Baked {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+    const auto bytes = storage::readFile(file);
+    if (!bytes) return nullptr;
     std::unique_ptr<Font> font(new Font);
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_.assign(bytes->begin(), bytes->end());
     stbtt_fontinfo info;
     if (font->data_.empty() || !stbtt_InitFont(&info, font->data_.data(),
                                                stbtt_GetFontOffsetForIndex(font->data_.data(), 0)))

@@ -3,7 +3,8 @@
 # first level; the first level won and then the shop; a bomb chain and a pane broken; the pause
 # panel and the level grid it leads to, on a 9:16 and on a tall phone; the first level won on the
 # tall phone; the first level of each area on the shipped content. Then checks the screenshots,
-# records the throw as a replay and plays it back.
+# records the throw as a replay and plays it back, and replays the first level's plan on a fresh
+# save (whose level to resume is that one).
 # Usage: tests/e2e/run.sh path/to/rebound
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -62,3 +63,17 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
     --script "$work/quit.script" >/dev/null 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
 grep -q "SHIELD DESREOT" "$work/replay.log" || { echo "FAIL the replayed throw never flew"; exit 1; }
 echo "ok   the replay throws in the window"
+
+# A plan replayed on a fresh save whose level to resume is the plan's own: its throw wins there.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$rebound" --content "$content" --data "$work/data-plan" --size 540x960 \
+    --replay "$content/solutions/Classic_Level_1_1.json" --script "$work/quit.script" \
+    >/dev/null 2>"$work/plan.log" || { cat "$work/plan.log"; exit 1; }
+"$(dirname "$rebound")/rebound-sim" --data "$work/data-plan" progress --json \
+    >"$work/plan.json" 2>>"$work/plan.log"
+python3 - "$work/plan.json" <<'CHECK'
+import json, sys
+first = json.load(open(sys.argv[1]))["levels"][0]
+assert first["name"] == "Classic_Level_1_1" and first["completed"] and first["stars"] == 3, first
+print("ok   the first level's plan, replayed on a fresh save, wins it in the window")
+CHECK

@@ -99,6 +99,12 @@ TEST(ContentDamage, DamagedScenesAreRefusedWithWhereTheyGoWrong) {
          "templates nest deeper than 32 levels"},
         {"a device in place of a template", R"({"objects": [{"template": "Zero"}]})",
          "templates/Zero.json: not a regular file"},
+        {"a folder in place of a sound",
+         R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "Folder"}]}]})",
+         "cannot read Folder.wav: a folder"},
+        {"a folder in place of a mesh",
+         R"({"objects": [{"name": "A", "components": [{"type": "MeshFilter", "mesh": "Folder"}]}]})",
+         "cannot read Folder.obj: a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,9 +119,13 @@ TEST(ContentDamage, DamagedScenesAreRefusedWithWhereTheyGoWrong) {
                        R"("}]})";
         std::ofstream(folder / "templates" / "T40.json") << R"({"name": "End"})";
         std::filesystem::create_symlink("/dev/zero", folder / "templates" / "Zero.json");
-        Content content(folder.path());
+        std::filesystem::create_directories(folder / "audio" / "Folder.wav");
+        std::filesystem::create_directories(folder / "meshes" / "Folder.obj");
+        AppOptions options;
+        options.content = folder.path();
+        const auto content = loadContent(options);  // the platform's components: sounds, meshes
         log::Capture capture;
-        EXPECT_FALSE(content.loadScene(0));
+        EXPECT_FALSE(content->loadScene(0));
         EXPECT_THAT(capture.lines(), testing::Contains(testing::HasSubstr(c.error)));
     }
 }

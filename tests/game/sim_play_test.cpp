@@ -86,7 +86,8 @@ TEST(SimPlay, TheButtonLevelsWallsBounceAsFlatFaces) {
 }
 
 // In the solve fixture a throw at 30 degrees wins the second level by a ricochet; its slow motion
-// runs from about 3.17 s and the win comes a second later.
+// runs from about 3.17 s and the win comes a second later. In the objects fixture's fuse lane the
+// first shield is gone two seconds before the fuse it lit sets off the bomb beside the enemy.
 TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
     struct Case {
         const char* name;
@@ -105,6 +106,9 @@ TEST(SimPlay, EveryThrowIsMadeAsAskedOrSaysWhyNot) {
         {"after the last throw of a lost level",
          fixture("ricochet") + " play Corridor --throw 45 --throw 10",
          {"Corridor"}, {45}, {"the level was lost"}},
+        {"while the fuse the first throw lit still burns",
+         fixture("objects") + " play FuseLane --throw -104 --throw 0",
+         {"FuseLane"}, {-104}, {"no level follows"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

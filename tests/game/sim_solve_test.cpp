@@ -122,16 +122,16 @@ TEST_F(SimSolve, ADamagedOrForeignReplayNamesTheFaultAndExitsWithTwo) {
         {"{ \"format\": \"rebound-replay\", ", "not JSON"},
         {R"({"levels": []})", "not a replay"},
         {R"({"format": "rebound-replay", "version": 7})", "version 7"},
-        {R"({"format": "rebound-replay", "version": 1, "seed": 1, "inputs": []})", "\"level\""},
+        {R"({"format": "rebound-replay", "version": 1, "seed": 1, "inputs": []})", "level: missing"},
         {R"({"format": "rebound-replay", "version": 1, "level": "X", "seed": -1, "inputs": []})",
-         "\"seed\""},
+         "seed: expected a whole number"},
         {"", "not JSON"},
     };
     const std::string inputCases[][2] = {
-        {R"([{"throw": "north"}])", "input 1: \"throw\""},
-        {R"([{"throw": 10}, {"at": 1, "pointer": "down", "x": 3}])", "input 2: a pointer action needs"},
-        {R"([{"at": -1, "throw": 10}])", "input 1: \"at\""},
-        {R"([{"wave": true}])", "input 1: neither"},
+        {R"([{"throw": "north"}])", "inputs[0].throw: expected a number"},
+        {R"([{"throw": 10}, {"at": 1, "pointer": "down", "x": 3}])", "inputs[1]: a pointer action needs"},
+        {R"([{"at": -1, "throw": 10}])", "inputs[0].at: expected seconds from 0"},
+        {R"([{"wave": true}])", "inputs[0]: neither"},
     };
     std::vector<std::pair<std::string, std::string>> all;
     for (const auto& c : cases) all.emplace_back(c.contents, c.fault);

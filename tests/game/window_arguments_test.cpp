@@ -39,4 +39,18 @@ TEST(WindowArguments, BadOnesAreRefusedWithTheReason) {
     }
 }
 
+// Asked for help, anywhere on the line, either program prints its usage and does nothing else.
+TEST(ToolArguments, HelpPrintsTheUsageAndSucceeds) {
+    const std::string window = REBOUND_PATH, sim = REBOUND_SIM_PATH;
+    for (const std::string& line :
+         {window + " --help", window + " -h", window + " --scene Classic_Level_1_1 --help",
+          sim + " --help", sim + " -h", sim + " play Classic_Level_1_1 --help"}) {
+        SCOPED_TRACE(line);
+        const auto run = rebound_test::runCommand("timeout 20 " + line);
+        EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_TRUE(run.out.starts_with("usage: rebound")) << run;
+        EXPECT_EQ(run.err, "") << run;
+    }
+}
+
 }  // namespace

@@ -314,6 +314,16 @@ TEST_F(SceneDataErrors, AFaultySceneIsSkippedWithAnErrorNamingFileObjectAndField
     EXPECT_EQ(world.scenes().activeSceneName(), "Start");
 }
 
+// A scene load asked for in the frame (the catalogue's of the level to resume) is not given up
+// for a direct load that fails.
+TEST_F(SceneDataErrors, AFailedDirectLoadLeavesTheRequestedOne) {
+    ASSERT_TRUE(world.scenes().loadSceneNow(0));
+    ASSERT_TRUE(world.scenes().loadScene(1));
+    EXPECT_FALSE(world.scenes().loadSceneNow(2));
+    world.frame(0.02f);
+    EXPECT_EQ(world.scenes().activeSceneName(), "Level");
+}
+
 TEST_F(SceneDataErrors, AMissingSceneFileIsReported) {
     log::Capture capture;
     EXPECT_FALSE(world.scenes().loadSceneNow(3));

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -119,19 +120,29 @@ TEST_F(StorageFiles, FailedWriteWarnsKeepsTheOldFileAndCleansUp) {
     };
     fs::create_directory(dir / "taken");
     put(dir / "taken" / "inside", "kept");
+    // A pipe stands for the devices (/dev/null, /dev/full) a tool may be pointed at.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "empty");
     const Case cases[] = {
-        {"missing folder", dir / "missing" / "settings.json", {"taken"}},
-        {"target is a folder", dir / "taken", {"taken"}},
+        {"missing folder", dir / "missing" / "settings.json", {"empty", "pipe", "taken"}},
+        {"target is a folder", dir / "taken", {"empty", "pipe", "taken"}},
+        {"target is an empty folder", dir / "empty", {"empty", "pipe", "taken"}},
+        {"target is a pipe", dir / "pipe", {"empty", "pipe", "taken"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log::Capture capture;
-        EXPECT_FALSE(writeFileAtomic(c.target, "bytes"));
+        std::string why;
+        EXPECT_FALSE(writeFileAtomic(c.target, "bytes", &why));
+        EXPECT_FALSE(why.empty());
         ASSERT_EQ(capture.entries().size(), 1u);
         EXPECT_EQ(capture.entries()[0].level, log::Level::Warning);
         EXPECT_TRUE(capture.contains(c.target.string()));
+        EXPECT_TRUE(capture.contains(why));
         EXPECT_EQ(namesInDir(), c.namesAfter);
         EXPECT_EQ(readFile(dir / "taken" / "inside"), "kept");
+        EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+        EXPECT_TRUE(fs::is_directory(dir / "empty"));
     }
 }
 

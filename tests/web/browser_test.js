@@ -1,7 +1,8 @@
 // The web page in headless Chromium emulating a phone (390 x 844 CSS pixels, pixel ratio 3,
 // touch): the first frame, a touch throw that wins the first level (screenshots while aiming,
 // with the shield in flight and of the completed panel), then a reload that resumes level 2
-// with the coins won. Any error in the browser's console fails the run.
+// with the coins won, and a level opened by the address. Any error in the browser's console fails
+// the run.
 // Usage: node browser_test.js SITE_DIR OUT_DIR [--measure]
 //   --measure also plays the busiest level and prints its frame figures.
 'use strict';
@@ -190,6 +191,12 @@ async function main() {
     await page.reload();
     const resumed = await waitForLevel(page, 'Classic_Level_1_2');
     expect(resumed.coins === coins, `after a reload level 2 resumes with ${resumed.coins} coins`);
+
+    // The address opens a level as its level-select button does: numbered as itself.
+    await page.goto(`${url}?scene=Classic_Level_1_3`);
+    const opened = await waitForLevel(page, 'Classic_Level_1_3');
+    expect(opened.level_title === 'LEVEL 03',
+           `?scene=Classic_Level_1_3 shows its own number (${opened.level_title})`);
 
     // Hidden, the page runs no frames; back in view it goes on.
     const frames = async () => (await hook(page, 'rebound_stats')).frames;

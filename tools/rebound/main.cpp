@@ -1,13 +1,15 @@
 // rebound: the game in a window.
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/GameComponents.h"
-#include "game/progress/LevelManager.h"
+#include "game/progress/OpenLevel.h"
 #include "game/screen/SafeArea.h"
 #include "platform/app/app.h"
 #include "platform/app/window_runner.h"
@@ -27,15 +29,15 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr int kNoWindow = 1;
 constexpr int kOutputFailed = 1;
-// Build index 0 is the start-up scene; the levels begin at index 2.
-constexpr int kFirstLevel = 2;
+
+constexpr const char* kUsage =
+    "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME] [--script FILE]\n"
+    "               [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n"
+    "               [--record FILE] [--replay FILE] [--pacing display|none]\n"
+    "       rebound --help\n";
 
 int fail(const std::string& why) {
-    std::cerr << "rebound: " << why << "\n"
-              << "usage: rebound [--content DIR] [--data DIR] [--size WxH] [--scene NAME]"
-                 " [--script FILE]\n"
-                 "              [--device iPhoneX|iPhoneXsMax|Pixel3XL_LSL|Pixel3XL_LSR]\n"
-                 "              [--record FILE] [--replay FILE] [--pacing display|none]\n";
+    std::cerr << "rebound: " << why << "\n" << kUsage;
     return kBadArguments;
 }
 
@@ -61,120 +63,119 @@ std::optional<SafeArea::SimDevice> parseDevice(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+// What the command line asks for.
+struct Arguments {
     platform::AppOptions options;
-    options.content = REBOUND_DEFAULT_CONTENT;
-    options.registerComponents = registerGameComponents;
-    platform::WindowOptions windowOptions;
+    platform::WindowOptions window;
     std::optional<platform::RunScript> script;
     std::string scene;
     std::optional<SafeArea::SimDevice> device;
     std::string recordFile;
     std::optional<ReplayPlayback> playback;
+};
 
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view option = args[i];
-        if (!option.starts_with("--")) return fail("unexpected argument: " + std::string(option));
-        if (i + 1 >= args.size()) return fail("missing value for " + std::string(option));
-        const std::string_view value = args[++i];
-        if (option == "--content") {
-            options.content = value;
-        } else if (option == "--data") {
-            // An empty folder name would fall back to the player's own save.
-            if (value.empty()) return fail("--data needs a folder");
-            options.dataDir = std::filesystem::path(value);
-        } else if (option == "--size") {
-            const auto x = value.find('x');
-            const auto w = parseSide(value.substr(0, x));
-            const auto h =
-                x == std::string_view::npos ? std::nullopt : parseSide(value.substr(x + 1));
-            if (!w || !h)
-                return fail("bad size \"" + std::string(value) + "\", expected WxH (1 to " +
-                            std::to_string(kMaxWindowSide) + " each)");
-            windowOptions.width = *w;
-            windowOptions.height = *h;
-        } else if (option == "--scene") {
-            scene = value;
-        } else if (option == "--script") {
-            std::string error;
-            script = platform::RunScript::load(std::filesystem::path(value), error);
-            if (!script) return fail(error);
-        } else if (option == "--record") {
-            recordFile = value;
-        } else if (option == "--replay") {
-            std::string error;
-            auto replay = replay::read(std::filesystem::path(value), error);
-            if (!replay) return fail(error);
-            options.seed = replay->seed;
-            playback.emplace(std::move(*replay));
-        } else if (option == "--pacing") {
-            if (value != "display" && value != "none")
-                return fail("bad pacing \"" + std::string(value) + "\", expected display or none");
-            windowOptions.vsync = value == "display";
-        } else if (option == "--device") {
-            device = parseDevice(value);
-            if (!device) return fail("no simulated device \"" + std::string(value) + "\"");
-        } else {
-            return fail("unknown option: " + std::string(option));
-        }
-    }
+bool asksForHelp(const std::vector<std::string_view>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](std::string_view arg) { return arg == "--help" || arg == "-h"; });
+}
 
-    // A replay opens its level as --scene does.
-    if (playback && scene.empty()) scene = playback->level();
-    auto world = platform::createWorld(options);
-    if (!scene.empty() && world->content().buildIndexOf(scene) < 0)
-        return fail("no scene \"" + scene + "\" in the build list");
-    if (device) {
-        // SafeArea simulates a phone's safe area only in a development run.
-        world->time().isEditor = true;
-        SafeArea::Sim = *device;
+// Takes one option and its value; the fault, naming it, when either is bad.
+std::optional<std::string> takeOption(Arguments& a, std::string_view option,
+                                      std::string_view value) {
+    const std::string text(value);
+    if (option == "--content") {
+        a.options.content = value;
+    } else if (option == "--data") {
+        // An empty folder name would fall back to the player's own save.
+        if (value.empty()) return "--data needs a folder";
+        a.options.dataDir = std::filesystem::path(value);
+    } else if (option == "--size") {
+        const auto x = value.find('x');
+        const auto w = parseSide(value.substr(0, x));
+        const auto h = x == std::string_view::npos ? std::nullopt : parseSide(value.substr(x + 1));
+        if (!w || !h)
+            return "bad size \"" + text + "\", expected WxH (1 to " +
+                   std::to_string(kMaxWindowSide) + " each)";
+        a.window.width = *w;
+        a.window.height = *h;
+    } else if (option == "--scene") {
+        a.scene = value;
+    } else if (option == "--script") {
+        std::string error;
+        a.script = platform::RunScript::load(std::filesystem::path(value), error);
+        if (!a.script) return error;
+    } else if (option == "--record") {
+        if (value.empty()) return "--record needs a file name";
+        a.recordFile = value;
+    } else if (option == "--replay") {
+        std::string error;
+        auto replay = replay::read(std::filesystem::path(value), error);
+        if (!replay) return error;
+        a.options.seed = replay->seed;
+        a.playback.emplace(std::move(*replay));
+    } else if (option == "--pacing") {
+        if (value != "display" && value != "none")
+            return "bad pacing \"" + text + "\", expected display or none";
+        a.window.vsync = value == "display";
+    } else if (option == "--device") {
+        a.device = parseDevice(value);
+        if (!a.device) return "no simulated device \"" + text + "\"";
+    } else {
+        return "unknown option: " + std::string(option);
     }
-    platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
+    return std::nullopt;
+}
 
-    std::string error;
-    auto window = platform::Window::open(windowOptions, error);
-    if (!window) {
-        std::cerr << "rebound: " << error << "\n";
-        return kNoWindow;
+// Reads every option into `a`; the first fault, when there is one.
+std::optional<std::string> parseArguments(const std::vector<std::string_view>& args, Arguments& a) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (!args[i].starts_with("--")) return "unexpected argument: " + std::string(args[i]);
+        if (i + 1 >= args.size()) return "missing value for " + std::string(args[i]);
+        if (auto fault = takeOption(a, args[i], args[i + 1])) return fault;
     }
-    platform::screen().resize(window->drawableWidth(), window->drawableHeight());
-    auto renderer = platform::GlRenderer::create(world->content(), window->openGlEs(), error);
-    if (!renderer) {
-        std::cerr << "rebound: " << error << "\n";
-        return kNoWindow;
-    }
-    platform::log::info("drawing with " + renderer->description());
+    return std::nullopt;
+}
 
-    // Start-up path: the start-up scene, whose level catalogue opens the level to resume in its
-    // first frame. --scene opens another scene right after (to try or measure one); should
-    // nothing have opened a level, the first one opens.
-    if (!world->scenes().loadSceneNow(0)) {
-        std::cerr << "rebound: the start-up scene does not load\n";
-        return kBadArguments;
-    }
-    platform::WindowRunner runner(*world, *window, *renderer);
+// Everything that draws the world: the window, its GL renderer.
+struct Display {
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::GlRenderer> renderer;
+};
+
+std::optional<Display> openDisplay(platform::World& world, const platform::WindowOptions& options,
+                                   std::string& error) {
+    Display display;
+    display.window = platform::Window::open(options, error);
+    if (!display.window) return std::nullopt;
+    platform::screen().resize(display.window->drawableWidth(), display.window->drawableHeight());
+    display.renderer =
+        platform::GlRenderer::create(world.content(), display.window->openGlEs(), error);
+    if (!display.renderer) return std::nullopt;
+    platform::log::info("drawing with " + display.renderer->description());
+    return display;
+}
+
+// The start-up scene, whose level catalogue goes on to the level to resume; a replay's level or
+// --scene opens in its place at once, as its level-select button opens it.
+bool openFirstScenes(platform::World& world, Arguments& a, std::string& error) {
+    if (!world.scenes().loadSceneNow(0)) return error = "the start-up scene does not load", false;
+    if (a.playback) return a.playback->open(world, error);
+    return a.scene.empty() || openLevel(world, a.scene, &error);
+}
+
+// Plays until the window closes or the script quits; the exit status.
+int play(platform::World& world, Display& display, Arguments& a,
+         std::chrono::steady_clock::time_point started) {
+    platform::WindowRunner runner(world, *display.window, *display.renderer);
     runner.setStartTime(started);
-    runner.setPaced(windowOptions.vsync);
-    runner.onFirstFrame([&scene](platform::World& w) {
-        if (!scene.empty()) {
-            // A level opens as its level-select button opens it: numbered and recorded as itself.
-            LevelManager::SelectLevel(scene);
-            w.scenes().loadScene(scene);
-        } else if (w.scenes().activeSceneBuildIndex() == 0 &&
-                   w.content().sceneCount() > kFirstLevel) {
-            w.scenes().loadScene(kFirstLevel);
-        }
-    });
-    if (script) runner.setScript(std::move(*script));
+    runner.setPaced(a.window.vsync);
+    runner.onFirstFrame(openFirstLevelIfNoneOpened);
+    if (a.script) runner.setScript(std::move(*a.script));
     std::optional<PointerRecorder> recorder;
-    if (!recordFile.empty()) recorder.emplace(options.seed);
+    if (!a.recordFile.empty()) recorder.emplace(a.options.seed);
     runner.beforeEachFrame([&](platform::World& w) {
         if (recorder) recorder->beforeFrame(w);
-        if (playback) playback->beforeFrame(w);
+        if (a.playback) a.playback->beforeFrame(w);
     });
     const platform::RunStats stats = runner.run();
     std::cout << stats.json() << std::endl;
@@ -182,9 +183,49 @@ int main(int argc, char** argv) {
         std::cerr << "rebound: cannot write the screenshot " << stats.failedShots.front() << "\n";
         return kOutputFailed;
     }
-    if (recorder && !recorder->write(recordFile, error)) {
+    std::string error;
+    if (recorder && !recorder->write(a.recordFile, error)) {
         std::cerr << "rebound: " << error << "\n";
         return kOutputFailed;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (asksForHelp(args)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    Arguments a;
+    a.options.content = REBOUND_DEFAULT_CONTENT;
+    a.options.registerComponents = registerGameComponents;
+    if (const auto fault = parseArguments(args, a)) return fail(*fault);
+
+    auto world = platform::createWorld(a.options);
+    // A replay opens its level as --scene does; either is found before a window opens.
+    const std::string& level = a.playback ? a.playback->level() : a.scene;
+    if (!level.empty() && world->content().buildIndexOf(level) < 0)
+        return fail("no scene \"" + level + "\" in the build list");
+    if (a.device) {
+        // SafeArea simulates a phone's safe area only in a development run.
+        world->time().isEditor = true;
+        SafeArea::Sim = *a.device;
+    }
+    platform::debugDraw(*world);  // the development view, off until F1 or ` is pressed
+
+    std::string error;
+    auto display = openDisplay(*world, a.window, error);
+    if (!display) {
+        std::cerr << "rebound: " << error << "\n";
+        return kNoWindow;
+    }
+    if (!openFirstScenes(*world, a, error)) {
+        std::cerr << "rebound: " << error << "\n";
+        return kBadArguments;
+    }
+    return play(*world, *display, a, started);
 }

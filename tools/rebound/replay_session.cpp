@@ -1,19 +1,13 @@
 #include "tools/rebound/replay_session.h"
 
+#include "game/progress/LevelManager.h"
 #include "platform/input/screen.h"
 #include "platform/scene/scene.h"
 #include "tools/sim/throw_driver.h"
 
-namespace {
-
-// Build index 0 is the start-up scene and 1 the menu; the levels begin at index 2.
-constexpr int kFirstLevel = 2;
-
-}  // namespace
-
 void PointerRecorder::beforeFrame(platform::World& world) {
     if (replay_.level.empty()) {
-        if (world.activeScene().info().buildIndex < kFirstLevel) return;
+        if (world.activeScene().info().buildIndex < LevelManager::kFirstLevelIndex) return;
         replay_.level = world.activeScene().name();
         origin_ = world.time().now();
     }
@@ -59,12 +53,15 @@ bool PointerRecorder::write(const std::filesystem::path& file, std::string& erro
     return replay::write(file, replay_, error);
 }
 
+bool ReplayPlayback::open(platform::World& world, std::string& error) {
+    if (!sim::openPlanLevel(world, replay_.level, replay_, error)) return false;
+    inputs_ = std::make_unique<sim::PlanInputs>(
+        world, replay_, script_, [this] { return clock_; }, world.time().now());
+    return true;
+}
+
 void ReplayPlayback::beforeFrame(platform::World& world) {
-    if (!inputs_) {
-        if (world.activeScene().name() != replay_.level) return;
-        inputs_ = std::make_unique<sim::PlanInputs>(
-            world, replay_, script_, [this] { return clock_; }, world.time().now());
-    }
+    if (!inputs_) return;
     inputs_->look();
     inputs_->feed();
     script_.feedUntil(clock_, world.input());

@@ -28,12 +28,15 @@ private:
     platform::Vec2 last_{};
 };
 
-// Plays a replay's inputs in the window once its level is on screen.
+// Plays a replay's inputs in the window, in the level it opens for them.
 class ReplayPlayback {
 public:
     explicit ReplayPlayback(replay::Replay replay) : replay_(std::move(replay)) {}
     const std::string& level() const { return replay_.level; }
 
+    // Opens the replay's level now, as its level-select button opens it, and plays the inputs
+    // there from the next frame on; false, with `error` set, when it cannot be opened.
+    bool open(platform::World& world, std::string& error);
     // Call every frame once its input is in.
     void beforeFrame(platform::World& world);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,10 @@ namespace replay {
 // The screen that replayed points are given in; a run scales them to its own.
 inline constexpr platform::Vec2 kReferenceScreen{540, 960};
 
+// The largest replay file read or written: some 40,000 pointer actions (eleven minutes of a
+// finger dragging), far past any plan, and a bound on what parsing one costs.
+inline constexpr std::size_t kMaxFileBytes = 4 << 20;
+
 struct PlannedThrow {
     float angle;
     std::optional<float> at;  // game time; none: once the previous shield is gone
@@ -28,7 +33,7 @@ struct PointerInput {
 };
 
 // One play of a level, kept to be played again (docs/replays.md): the level, the seed, the
-// inputs, and what came of them when it was recorded.
+// inputs, and what came of them when it was recorded. Its numbers keep to plan_limits.h.
 struct Replay {
     std::string level;
     std::uint64_t seed = 0;
@@ -41,9 +46,11 @@ struct Replay {
 };
 
 nlohmann::json toJson(const Replay& replay);
-// Reads a replay; nothing, with `error` naming the fault, when the file is not one.
+// Reads a replay; nothing, with `error` naming the file and the field at fault, when the file
+// cannot be read, is larger than kMaxFileBytes or is not a replay.
 std::optional<Replay> read(const std::filesystem::path& file, std::string& error);
-// Writes a replay; false, with `error` set, when the file cannot be written.
+// Writes a replay as the save file is written (beside it, then in its place), so a failed write
+// leaves the old file whole; false, with `error` set, when it cannot be written.
 bool write(const std::filesystem::path& file, const Replay& replay, std::string& error);
 
 }  // namespace replay

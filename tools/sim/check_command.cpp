@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/progress/LevelManager.h"
 #include "platform/core/format.h"
 #include "platform/scene/content.h"
 #include "tools/sim/cli.h"
@@ -40,8 +41,9 @@ std::optional<std::string> budgetProblem(const LevelFacts& level) {
 
 // The area of the build list's first level, from which the curve counts; 0 when it has none.
 int firstAreaOf(const platform::Content& content) {
-    if (content.sceneCount() <= 2) return 0;
-    const auto place = levelPlace(content.sceneName(2));
+    constexpr int kFirst = LevelManager::kFirstLevelIndex;
+    if (content.sceneCount() <= kFirst) return 0;
+    const auto place = levelPlace(content.sceneName(kFirst));
     return place ? place->area : 0;
 }
 
@@ -73,11 +75,17 @@ Row checkLevel(TrialRunner& trials, const std::string& name, const CheckOptions&
 
     const auto file = solutionFile(*trials.content(), name);
     if (options.writeSolutions && s.won()) {
-        std::filesystem::create_directories(file.parent_path());
-        if (!replay::write(file, *s.plan, error)) row.problems.push_back(error);
+        std::error_code failed;
+        std::filesystem::create_directories(file.parent_path(), failed);
+        if (failed)
+            row.problems.push_back("cannot make " + file.parent_path().string() + ": " +
+                                   failed.message());
+        else if (!replay::write(file, *s.plan, error))
+            row.problems.push_back(error);
         return row;
     }
-    if (!std::filesystem::exists(file)) {
+    std::error_code unseen;
+    if (!std::filesystem::exists(file, unseen) && !unseen) {
         row.problems.push_back("no recorded plan in " + file.string());
         return row;
     }
@@ -181,7 +189,7 @@ int check(const platform::AppOptions& appOptions, const Args& args) {
     // The whole set's rules hold for the whole build list, not for levels picked from it.
     const bool wholeSet = options.levels.empty();
     if (wholeSet)
-        for (int i = 2; i < trials.content()->sceneCount(); ++i)
+        for (int i = LevelManager::kFirstLevelIndex; i < trials.content()->sceneCount(); ++i)
             options.levels.push_back(trials.content()->sceneName(i));
     std::vector<Row> rows;
     std::vector<std::string> failed;

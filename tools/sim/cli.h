@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/app/app.h"
 #include "platform/core/format.h"
+#include "tools/replay/plan_limits.h"
 
 namespace sim {
 
@@ -24,24 +24,23 @@ inline constexpr int kOutputFailed = 1;
 int fail(const std::string& why);
 // Prints `why` to stderr; returns kOutputFailed.
 int failOutput(const std::string& why);
+// Prints `why`, which names a file the arguments gave that cannot be read or written (or is not
+// what it should be), to stderr without the usage; returns kBadArguments.
+int failFile(const std::string& why);
 
 using platform::parseNumber;
 
-// A number from the command line or a script that must be finite and within [low, high]: nan,
-// inf and out-of-range values give nothing.
-inline std::optional<double> parseFinite(std::string_view text, double low, double high) {
+// A number from the command line or a script that keeps to `limit` (as a replay file's must):
+// nan, inf and out-of-range values give nothing.
+inline std::optional<double> parseWithin(std::string_view text, const replay::Limit& limit) {
     const auto value = parseNumber<double>(text);
-    if (!value || !std::isfinite(*value) || *value < low || *value > high) return std::nullopt;
+    if (!value || !limit.holds(*value)) return std::nullopt;
     return value;
 }
 
-// Ranges of the numbers that runs take: angles in degrees, game or wait times in seconds.
-inline constexpr double kMaxAngle = 360;
-inline constexpr double kMaxSeconds = 24 * 60 * 60;
-
-// The values of play's --budget (throws the first level grants, 1 to 99) and --max-time (game
-// seconds, more than 0 and at most kMaxSeconds), or nothing with `error` set. No text: the
-// option was last on the line.
+// The values of --budget (throws the first level grants) and --max-time (game seconds a run may
+// last), held to a plan's ranges, or nothing with `error` set. No text: the option was last on
+// the line.
 std::optional<int> parseBudget(std::optional<std::string_view> text, std::string& error);
 std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error);
 

@@ -1,28 +1,41 @@
 // rebound-sim: the game without a window, for tests, benchmarks and level designers.
+#include <algorithm>
 #include <iostream>
 
 #include "game/GameComponents.h"
 #include "tools/sim/cli.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rebound-sim [--content DIR] [--data DIR] [--seed N] COMMAND\n"
+    "       rebound-sim --help\n"
+    "commands:\n"
+    "  step FRAMES [--scene NAME]\n"
+    "  play [LEVEL] [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE]\n"
+    "       [--record FILE] [--json]\n"
+    "  replay FILE [--json] [--trace FILE] [--repeat N]\n"
+    "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
+    "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
+    "  sweep [--step DEG] [--budget N] [--margin S] [--max-time S] [--jobs N] [--json]\n"
+    "        [LEVEL...]\n"
+    "  levels [--json]\n"
+    "  fields [--markdown]   the game components' fields and their new values\n"
+    "  progress [--json]\n"
+    "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"
+    "                  key NAME, ui, state\n";
+
+bool asksForHelp(const sim::Args& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](std::string_view arg) { return arg == "--help" || arg == "-h"; });
+}
+
+}  // namespace
+
 namespace sim {
 
 int fail(const std::string& why) {
-    std::cerr << "rebound-sim: " << why << "\n"
-              << "usage: rebound-sim [--content DIR] [--data DIR] [--seed N] COMMAND\n"
-                 "commands:\n"
-                 "  step FRAMES [--scene NAME]\n"
-                 "  play LEVEL [--throw ANGLE[@T]]... [--budget N] [--max-time S] [--trace FILE]\n"
-                 "       [--record FILE] [--json]\n"
-                 "  replay FILE [--json] [--trace FILE] [--repeat N]\n"
-                 "  solve LEVEL [--step DEG] [--max-throws N] [--jobs N] [--json]\n"
-                 "  check [--json] [--markdown] [--write-solutions] [--jobs N] [LEVEL...]\n"
-                 "  sweep [--step DEG] [--budget N] [--margin S] [--max-time S] [--jobs N] [--json]\n"
-                 "        [LEVEL...]\n"
-                 "  levels [--json]\n"
-                 "  fields [--markdown]   the game components' fields and their new values\n"
-                 "  progress [--json]\n"
-                 "  run SCRIPT      one action a line: throw ANGLE, wait SECONDS, click PATH,\n"
-                 "                  key NAME, ui, state\n";
+    std::cerr << "rebound-sim: " << why << "\n" << kUsage;
     return kBadArguments;
 }
 
@@ -31,10 +44,19 @@ int failOutput(const std::string& why) {
     return kOutputFailed;
 }
 
+int failFile(const std::string& why) {
+    std::cerr << "rebound-sim: " << why << "\n";
+    return kBadArguments;
+}
+
 }  // namespace sim
 
 int main(int argc, char** argv) {
     sim::Args args(argv + 1, argv + argc);
+    if (asksForHelp(args)) {
+        std::cout << kUsage;
+        return 0;
+    }
     platform::AppOptions options;
     options.content = REBOUND_DEFAULT_CONTENT;
     options.registerComponents = registerGameComponents;

@@ -1,8 +1,11 @@
 #include "tools/sim/plan_inputs.h"
 
+#include "game/objects/DamageableObject.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/progress/OpenLevel.h"
 #include "platform/input/screen.h"
+#include "platform/physics/rigidbody.h"
 
 namespace sim {
 
@@ -20,6 +23,9 @@ void PlanInputs::look() {
         knownAt_ = world_.componentsJoined();
         known_.clear();
         for (Shield* shield : world_.joinedComponents<Shield>()) known_.emplace_back(shield);
+        strikers_.clear();
+        for (DamageableObject* striker : world_.joinedComponents<DamageableObject>())
+            strikers_.emplace_back(striker);
     }
     // Shields belong to the level: the objects that outlive loads (the HUD) hold none.
     shields_.clear();
@@ -36,6 +42,22 @@ void PlanInputs::look() {
 bool PlanInputs::shieldInFlight() const {
     for (const Shield* shield : shields_)
         if (shield->_curLifeTime > 0) return true;
+    return false;
+}
+
+bool PlanInputs::strikersAtWork() const {
+    // The arenas' floors are at height 0: a piece blasted through one falls for ever and strikes
+    // nothing more.
+    constexpr float kBelowTheFloor = -1;
+    for (const auto& ref : strikers_) {
+        const DamageableObject* striker = ref.get();
+        if (!striker || striker->destroyed() || !striker->object().activeInHierarchy() ||
+            striker->object().position().y < kBelowTheFloor)
+            continue;
+        if (striker->isInvoking("Activate")) return true;
+        const auto* body = striker->object().getComponent<platform::Rigidbody>();
+        if (body && !body->isKinematic() && platform::sqrLength(body->velocity()) > 1) return true;
+    }
     return false;
 }
 
@@ -61,8 +83,15 @@ void PlanInputs::feed() {
     if (throws_.takeWithdrawn()) --next_;
     if (next_ >= plan_.throws.size()) return;
     const replay::PlannedThrow& planned = plan_.throws[next_];
-    const bool due = planned.at ? now >= *planned.at : !shieldInFlight();
+    const bool due = planned.at ? now >= *planned.at : !shieldInFlight() && !strikersAtWork();
     if (due && throws_.tryThrow(planned.angle)) ++next_;
+}
+
+bool openPlanLevel(platform::World& world, const std::string& level, const replay::Replay& plan,
+                   std::string& error) {
+    if (!openLevel(world, level, &error)) return false;
+    if (plan.budget) ScoreHandler::curNumberOfThrows = *plan.budget;
+    return true;
 }
 
 }  // namespace sim

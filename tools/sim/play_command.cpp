@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "game/GameState.h"
-#include "game/play/ScoreHandler.h"
 #include "platform/core/format.h"
 #include "tools/replay/replay_file.h"
 #include "tools/sim/cli.h"
@@ -35,13 +34,14 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto text = value();
             if (!text) return error = "--throw needs ANGLE[@T]", std::nullopt;
             const auto at = text->find('@');
-            const auto angle = parseFinite(text->substr(0, at), -kMaxAngle, kMaxAngle);
+            const auto angle = parseWithin(text->substr(0, at), replay::kAngle);
             std::optional<double> time;
             if (at != std::string_view::npos)
-                time = parseFinite(text->substr(at + 1), 0, kMaxSeconds);
+                time = parseWithin(text->substr(at + 1), replay::kGameTime);
             if (!angle || (at != std::string_view::npos && !time))
-                return error = "bad throw: " + std::string(*text) +
-                               " (ANGLE is degrees from -360 to 360, T seconds from 0 to 86400)",
+                return error = "bad throw: " + std::string(*text) + " (ANGLE is " +
+                               replay::kAngle.describe() + ", T " + replay::kGameTime.describe() +
+                               ")",
                        std::nullopt;
             o.plan.throws.push_back(
                 {static_cast<float>(*angle),
@@ -54,14 +54,11 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
             const auto throws = parseBudget(value(), error);
             if (!throws) return std::nullopt;
             o.plan.budget = *throws;
-        } else if (args[i] == "--trace") {
+        } else if (const auto option = args[i]; option == "--trace" || option == "--record") {
             const auto text = value();
-            if (!text) return error = "--trace needs a file", std::nullopt;
-            o.traceFile = *text;
-        } else if (args[i] == "--record") {
-            const auto text = value();
-            if (!text) return error = "--record needs a file", std::nullopt;
-            o.recordFile = *text;
+            if (!text || text->empty())
+                return error = std::string(option) + " needs a file name", std::nullopt;
+            (option == "--trace" ? o.traceFile : o.recordFile) = *text;
         } else if (o.plan.level.empty() && !args[i].starts_with("--")) {
             o.plan.level = args[i];
         } else {
@@ -75,15 +72,16 @@ std::optional<PlayOptions> parse(const Args& args, std::string& error) {
 
 std::optional<int> parseBudget(std::optional<std::string_view> text, std::string& error) {
     const auto throws = text ? parseNumber<int>(*text) : std::nullopt;
-    if (throws && *throws >= 1 && *throws <= ScoreHandler::kMaxThrows) return throws;
-    error = "--budget needs a number of throws from 1 to " + std::to_string(ScoreHandler::kMaxThrows);
+    if (throws && replay::kBudget.contains(*throws)) return throws;
+    error = "--budget needs a number of throws from " + std::to_string(replay::kBudget.low) +
+            " to " + std::to_string(replay::kBudget.high);
     return std::nullopt;
 }
 
 std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error) {
-    const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
-    if (seconds && *seconds > 0) return static_cast<float>(*seconds);
-    error = "--max-time needs seconds, more than 0 and at most 86400";
+    const auto seconds = text ? parseWithin(*text, replay::kRunLength) : std::nullopt;
+    if (seconds) return static_cast<float>(*seconds);
+    error = "--max-time needs " + replay::kRunLength.describe();
     return std::nullopt;
 }
 
@@ -127,7 +125,7 @@ int play(const platform::AppOptions& appOptions, const Args& args) {
         recorded.level = (*report)["levels_played"][0];
         recorded.outcome = (*report)["outcome"];
         recorded.gameTime = (*report)["game_time"].get<double>();
-        if (!replay::write(options->recordFile, recorded, error)) return fail(error);
+        if (!replay::write(options->recordFile, recorded, error)) return failFile(error);
     }
     printPlayReport(*report, options->json);
     return 0;

@@ -166,23 +166,6 @@ private:
         played_.push_back(world_.activeScene().name());
         enemiesBefore_ = GameManager::current ? GameManager::current->EnemyCount() : 0;
         changes_ = std::make_unique<LevelChanges>(world_);
-        strikers_.clear();
-        for (DamageableObject* striker : world_.findComponents<DamageableObject>(true))
-            strikers_.emplace_back(striker);
-    }
-
-    // Whether a bomb's fuse burns (or a blast has set one off), or a crate, a bomb or a piece of
-    // debris still moves fast enough to kill or to set off what it meets.
-    bool strikersAtWork() const {
-        for (const auto& ref : strikers_) {
-            const DamageableObject* striker = ref.get();
-            if (!striker || !striker->object().activeInHierarchy()) continue;
-            if (striker->isInvoking("Activate")) return true;
-            const auto* body = striker->object().getComponent<platform::Rigidbody>();
-            if (body && !body->isKinematic() && platform::sqrLength(body->velocity()) > 1)
-                return true;
-        }
-        return false;
     }
 
     // After a win the catalogue records the stars a frame later; with throws still to make, the
@@ -249,7 +232,7 @@ private:
             (GameManager::current && GameManager::current->isInvoking("LevelCompleted"));
         if (busy) quietSince_ = world_.time().now();
         const float quiet = world_.time().now() - quietSince_;
-        return quiet >= kQuietSeconds || (quiet >= kAtRestSeconds && !strikersAtWork());
+        return quiet >= kQuietSeconds || (quiet >= kAtRestSeconds && !inputs_.strikersAtWork());
     }
 
     platform::World& world_;
@@ -259,7 +242,6 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>();
     std::vector<std::string> played_;
     std::unique_ptr<LevelChanges> changes_;
-    std::vector<platform::Ref<DamageableObject>> strikers_;
     std::map<const Shield*, Vec3> headings_;
     int bounces_ = 0, enemiesBefore_ = 0;
     bool struckBefore_ = false;
@@ -280,20 +262,16 @@ std::optional<Json> playPlan(platform::World& world, const replay::Replay& plan,
     if (!world.scenes().loadSceneNow(0)) return error = "the start-up scene does not load", std::nullopt;
     // Without a level the start-up scene goes on to the level to resume, as a player's start
     // does; with one, the level opens as the level-select buttons open it.
-    const std::string levelName =
-        plan.level.empty() ? (LevelManager::currentLevel ? LevelManager::currentLevel->levelName : "")
-                           : plan.level;
-    const int level = world.content().buildIndexOf(levelName);
-    if (level < 0) return error = "no level \"" + levelName + "\" in the build list", std::nullopt;
-    for (const auto& entry : LevelManager::Levels())
-        if (LevelManager::current && entry->levelName == levelName)
-            LevelManager::currentLevel = LevelManager::nextLevel = entry;
-    if (!world.scenes().loadSceneNow(level)) {
-        error = "level \"" + levelName +
-                "\" does not load: " + (capture.lines().empty() ? "" : capture.lines().back());
-        return std::nullopt;
+    const std::string level = !plan.level.empty()          ? plan.level
+                              : LevelManager::currentLevel ? LevelManager::currentLevel->levelName
+                                                           : "";
+    {
+        platform::log::Capture opening;  // why the level's scene did not load, when it did not
+        if (!openPlanLevel(world, level, plan, error)) {
+            if (!opening.lines().empty()) error += ": " + opening.lines().back();
+            return std::nullopt;
+        }
     }
-    if (plan.budget) ScoreHandler::curNumberOfThrows = *plan.budget;
     StepTrace* trace = nullptr;
     if (!traceFile.empty()) {
         trace = &world.addModule(std::make_unique<StepTrace>(world, traceFile));

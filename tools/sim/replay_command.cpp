@@ -29,7 +29,8 @@ int replay(const platform::AppOptions& appOptions, const Args& args) {
         if (args[i] == "--json") {
             json = true;
         } else if (args[i] == "--trace") {
-            if (i + 1 >= args.size()) return fail("--trace needs a file");
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return fail("--trace needs a file name");
             traceFile = args[++i];
         } else if (args[i] == "--repeat") {
             const auto n = i + 1 < args.size() ? parseNumber<int>(args[++i]) : std::nullopt;
@@ -44,7 +45,7 @@ int replay(const platform::AppOptions& appOptions, const Args& args) {
     if (file.empty()) return fail("replay needs a FILE");
     std::string error;
     const auto recorded = replay::read(file, error);
-    if (!recorded) return fail(error);
+    if (!recorded) return failFile(error);
 
     platform::AppOptions options = appOptions;
     options.seed = recorded->seed;

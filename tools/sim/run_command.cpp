@@ -62,11 +62,9 @@ std::optional<std::vector<Command>> parseScript(std::istream& in, std::string& e
         Command c;
         c.line = line;
         if (verb == "throw" || verb == "wait") {
-            const auto n = verb == "throw" ? parseFinite(rest, -kMaxAngle, kMaxAngle)
-                                           : parseFinite(rest, 0, kMaxSeconds);
-            if (!n)
-                return bad(verb == "throw" ? "throw needs degrees from -360 to 360"
-                                           : "wait needs seconds from 0 to 86400");
+            const replay::Limit& limit = verb == "throw" ? replay::kAngle : replay::kGameTime;
+            const auto n = parseWithin(rest, limit);
+            if (!n) return bad(verb + " needs " + limit.describe());
             c.kind = verb == "throw" ? Command::Kind::Throw : Command::Kind::Wait;
             c.number = *n;
         } else if (verb == "click") {

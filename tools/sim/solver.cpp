@@ -10,6 +10,8 @@
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
+#include "game/progress/LevelManager.h"
+#include "game/progress/OpenLevel.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
@@ -106,7 +108,8 @@ Json Solution::toJson() const {
 std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& level,
                                        std::string& error) {
     const int index = trials.content()->buildIndexOf(level);
-    if (index < 2) return error = "no level \"" + level + "\" in the build list", std::nullopt;
+    if (index < LevelManager::kFirstLevelIndex)
+        return error = "no level \"" + level + "\" in the build list", std::nullopt;
     platform::AppOptions options = trials.options();
     options.dataDir = std::filesystem::temp_directory_path() /
                       ("rebound-inspect-" + std::to_string(::getpid()));
@@ -118,7 +121,7 @@ std::optional<LevelFacts> inspectLevel(TrialRunner& trials, const std::string& l
     bool loaded = world->scenes().loadSceneNow(0);
     {
         platform::log::Capture capture;
-        loaded = loaded && world->scenes().loadSceneNow(index);
+        loaded = loaded && openLevel(*world, level);
         for (const auto& entry : capture.entries())
             if (entry.level != platform::log::Level::Info) facts.warnings.push_back(entry.text);
     }

@@ -14,6 +14,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Aims a sweep may step by.
+constexpr replay::Limit kStep{"degrees", 0.01, 90};
+
 struct SweepOptions {
     std::vector<std::string> levels;
     float step = 2;
@@ -67,8 +70,8 @@ std::optional<SweepOptions> parse(const Args& args, std::string& error) {
             o.json = true;
         } else if (args[i] == "--step") {
             const auto text = value();
-            const auto step = text ? parseFinite(*text, 0.01, 90) : std::nullopt;
-            if (!step) return error = "--step needs degrees, 0.01 to 90", std::nullopt;
+            const auto step = text ? parseWithin(*text, kStep) : std::nullopt;
+            if (!step) return error = "--step needs " + kStep.describe(), std::nullopt;
             o.step = static_cast<float>(*step);
         } else if (args[i] == "--budget") {
             const auto throws = parseBudget(value(), error);
@@ -76,8 +79,8 @@ std::optional<SweepOptions> parse(const Args& args, std::string& error) {
             o.budget = *throws;
         } else if (args[i] == "--margin") {
             const auto text = value();
-            const auto seconds = text ? parseFinite(*text, 0, kMaxSeconds) : std::nullopt;
-            if (!seconds) return error = "--margin needs seconds, 0 to 86400", std::nullopt;
+            const auto seconds = text ? parseWithin(*text, replay::kGameTime) : std::nullopt;
+            if (!seconds) return error = "--margin needs " + replay::kGameTime.describe(), std::nullopt;
             o.margin = static_cast<float>(*seconds);
         } else if (args[i] == "--max-time") {
             const auto seconds = parseMaxTime(value(), error);

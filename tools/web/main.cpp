@@ -1,6 +1,6 @@
 // rebound as a web page: the game on the page's canvas, its content unpacked from the page's data
 // file into /content and its data folder kept in the browser's IndexedDB (see shell.html and
-// pre.js). "?scene=NAME" opens that scene after the start-up one, as the window's --scene does.
+// pre.js). "?scene=NAME" opens that level after the start-up scene, as the window's --scene does.
 #include <emscripten.h>
 
 #include <memory>
@@ -11,6 +11,8 @@
 #include "game/play/PauseMenu.h"
 #include "game/play/PlayerController.h"
 #include "game/play/ScoreHandler.h"
+#include "game/play/UIMain.h"
+#include "game/progress/OpenLevel.h"
 #include "game/shop/CoinManager.h"
 #include "platform/app/app.h"
 #include "platform/app/view_description.h"
@@ -24,12 +26,10 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "platform/ui/graphic.h"
 #include "tools/sim/aim_point.h"
 
 namespace {
-
-// Build index 0 is the start-up scene; the levels begin at index 2.
-constexpr int kFirstLevel = 2;
 
 // Everything the page runs; it lives as long as the page.
 struct Game {
@@ -69,13 +69,16 @@ EMSCRIPTEN_KEEPALIVE const char* rebound_view() {
     return reply(platform::describeView(*g.world, g.canvas->width(), g.canvas->height()));
 }
 
-// The scene, the level's state (with the pause) and the coin balance.
+// The scene, the HUD's level title, the level's state (with the pause) and the coin balance.
 EMSCRIPTEN_KEEPALIVE const char* rebound_state() {
     platform::World& world = *game().world;
     const auto* wallet = Quarn::CoinManager::Instance.get();
     auto heroes = world.findComponents<PlayerController>();
+    const UIMain* hud = UIMain::current.get();
+    const platform::Text* title = hud ? hud->_levelNumberText.get() : nullptr;
     return reply(
         {{"scene", world.activeScene().name()},
+         {"level_title", title ? title->text : ""},
          {"build_index", world.activeScene().info().buildIndex},
          {"throws_left", ScoreHandler::curNumberOfThrows},
          {"enemies_left", GameManager::current ? GameManager::current->EnemyCount() : 0},
@@ -130,14 +133,17 @@ int main() {
     g.input = std::make_unique<platform::WebInput>(*g.canvas);
     g.runner = std::make_unique<platform::WebRunner>(*g.world, *g.canvas, *g.input, *g.renderer);
 
-    // As the window starts: the start-up scene opens the level to resume in its first frame.
-    g.world->scenes().loadSceneNow(0);
-    g.runner->onFirstFrame([sceneName](platform::World& w) {
-        if (!sceneName.empty() && w.content().buildIndexOf(sceneName) >= 0)
-            w.scenes().loadScene(sceneName);
-        else if (w.scenes().activeSceneBuildIndex() == 0 && w.content().sceneCount() > kFirstLevel)
-            w.scenes().loadScene(kFirstLevel);
-    });
+    // As the window starts: the start-up scene, whose catalogue opens the level to resume in the
+    // first frame, or at once the level the address names, as its level-select button opens it.
+    if (!g.world->scenes().loadSceneNow(0)) {
+        error = "the start-up scene does not load";
+        platform::log::error(error);
+        showFailure(error.c_str());
+        return 1;
+    }
+    if (!sceneName.empty() && !openLevel(*g.world, sceneName, &error))
+        platform::log::warning(error + "; the level to resume opens instead");
+    g.runner->onFirstFrame(openFirstLevelIfNoneOpened);
     g.runner->start();
     return 0;
 }
