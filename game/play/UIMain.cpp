@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kIconGap = 20;
 constexpr float kFadePerSecond = 4;
-constexpr int kMaxStars = 3;
 
 // The width a template gives its root rectangle: its sizeDelta, or the rectangle's default.
 void setAlpha(platform::Graphic& graphic, float alpha) {
@@ -166,14 +165,14 @@ void UIMain::DeactivateLevelFailedMenu() {
 }
 
 platform::Routine UIMain::AwardsDisplay() {
-    const int throwsLeft = std::clamp(ScoreHandler::curNumberOfThrows, 0, kMaxStars);
+    const int earned = ScoreHandler::Stars();
     const int previous = LevelManager::currentLevel ? LevelManager::currentLevel->result : 0;
     const int perThrow = ScoreHandler::current ? ScoreHandler::current->AwardForThrows() : 0;
-    const int amount = previous < throwsLeft ? perThrow * (throwsLeft - previous) : 0;
+    const int amount = previous < earned ? perThrow * (earned - previous) : 0;
     if (Quarn::CoinManager* wallet = Quarn::CoinManager::Instance.get()) wallet->AddCoins(amount);
     showCoins();
 
-    const int stars = std::min(throwsLeft, static_cast<int>(_winPanelStarsImages.size()));
+    const int stars = std::min(earned, static_cast<int>(_winPanelStarsImages.size()));
     for (int i = 0; i < stars; ++i) {
         if (platform::Image* star = _winPanelStarsImages[i].get()) star->setEnabled(true);
         for (;;) {

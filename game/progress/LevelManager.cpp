@@ -129,8 +129,7 @@ LevelManager::NextLevel LevelManager::levelAfter(const std::string& name) {
 }
 
 void LevelManager::LevelCompleted() {
-    const int stars = std::clamp(ScoreHandler::curNumberOfThrows, 0, 3);
-    if (currentLevel) currentLevel->Complete(stars);
+    if (currentLevel) currentLevel->Complete(ScoreHandler::Stars());
     levelCompleted += 1;
     const NextLevel after = currentLevel ? levelAfter(currentLevel->levelName) : NextLevel{};
     nextLevel = after.level;
