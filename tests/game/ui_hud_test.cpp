@@ -20,7 +20,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/storage/settings.h"
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 #include "platform/ui/ui.h"
 #include "progress_fixture.h"
 #include "tools/sim/throw_driver.h"

@@ -8,7 +8,7 @@
 #include "platform/render/gl/gl_internal.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/assets.h"
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 
 namespace platform::gl {
 
