@@ -71,8 +71,8 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
     discardBackground(buildIndex);
     Content& content = world_.content();
     load->read_ = std::make_shared<SceneRead>(
-        std::async(kThreadsAvailable ? std::launch::async : std::launch::deferred,
-                   [&content, buildIndex] { return content.loadScene(buildIndex); }));
+        SceneRead{std::async(kThreadsAvailable ? std::launch::async : std::launch::deferred,
+                             [&content, buildIndex] { return content.loadScene(buildIndex); })});
     background_ = load;
     return load;
 }
