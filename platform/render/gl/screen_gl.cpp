@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/core/log.h"
-#include "platform/render/gl/gl_internal.h"
 #include "platform/render/font.h"
+#include "platform/render/gl/gl_internal.h"
 #include "platform/render/screen_layer.h"
 #include "platform/render/sprite_border.h"
 
