@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "platform/app/app.h"
 #include "platform/scene/content.h"
+#include "platform/scene/object_desc.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/input/input_web.h"
 
 namespace platform {
 
 // The page's canvas ("#canvas") and its WebGL 2 context, which is the OpenGL ES 3.0 that the GL
 // renderer draws with. Its drawing buffer follows the page: CSS size times the device pixel
 // ratio, so a phone's every pixel is drawn.
-class WebCanvas {
+class WebCanvas final : public PointerSurface {
 public:
     // Null with `error` set when the browser has no WebGL 2.
     static std::unique_ptr<WebCanvas> open(std::string& error);
@@ -22,9 +23,9 @@ public:
     // zoom). Returns whether it changed.
     bool fitToPage();
     int width() const { return width_; }  // pixels
-    int height() const { return height_; }
+    int height() const override { return height_; }
     // Drawing-buffer pixels per CSS pixel.
-    float pixelRatio() const { return ratio_; }
+    float pixelRatio() const override { return ratio_; }
     // The part of the canvas clear of notches and rounded corners, from the page's safe-area
     // insets: pixels, origin at the bottom-left.
     Rect safeArea() const;

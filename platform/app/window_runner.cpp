@@ -179,7 +179,10 @@ RunStats WindowRunner::run() {
         const double elapsed = stats.frames == 0 ? 0 : secondsSince(firstFrame);
         Input& input = world_.input();
         input.beginFrame();
-        const WindowEvents events = pumpSdlEvents(window_, input, pointers_);
+        const WindowEvents events =
+            pumpSdlEvents({window_.pointWidth(), window_.pointHeight(), window_.drawableWidth(),
+                           window_.drawableHeight()},
+                          input, pointers_);
         if (events.quit) break;
         std::vector<ScriptStep> due;
         if (script_) due = script_->take(elapsed);

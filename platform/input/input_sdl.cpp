@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "platform/app/window_sdl.h"
 #include "platform/input/input.h"
 
 namespace platform {
@@ -58,11 +57,11 @@ int mouseButton(Uint8 button) {
 // Converts window points (origin top-left) into framebuffer pixels (origin bottom-left).
 class PixelMapper {
 public:
-    explicit PixelMapper(const Window& w)
-        : width_(static_cast<float>(w.drawableWidth())),
-          height_(static_cast<float>(w.drawableHeight())),
-          scaleX_(w.pointWidth() > 0 ? width_ / static_cast<float>(w.pointWidth()) : 1),
-          scaleY_(w.pointHeight() > 0 ? height_ / static_cast<float>(w.pointHeight()) : 1) {}
+    explicit PixelMapper(WindowSize w)
+        : width_(static_cast<float>(w.pixelWidth)),
+          height_(static_cast<float>(w.pixelHeight)),
+          scaleX_(w.pointWidth > 0 ? width_ / static_cast<float>(w.pointWidth) : 1),
+          scaleY_(w.pointHeight > 0 ? height_ / static_cast<float>(w.pointHeight) : 1) {}
 
     Vec2 fromPoints(int x, int y) const {
         return {static_cast<float>(x) * scaleX_, height_ - static_cast<float>(y) * scaleY_};
@@ -128,7 +127,7 @@ void applyWindowEvent(Uint8 event, Input& input) {
 
 }  // namespace
 
-WindowEvents pumpSdlEvents(const Window& window, Input& input, PointerFeed& feed) {
+WindowEvents pumpSdlEvents(WindowSize window, Input& input, PointerFeed& feed) {
     WindowEvents out;
     const PixelMapper pixels(window);
     input.setTouchSupported(SDL_GetNumTouchDevices() > 0);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/app/web_canvas.h"
 #include "platform/input/input.h"
 
 namespace platform {
@@ -16,10 +15,10 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // CSS pixels from the canvas's top-left to drawing-buffer pixels from its bottom-left.
-Vec2 pixelOf(const WebCanvas& canvas, double x, double y) {
-    const float ratio = canvas.pixelRatio();
+Vec2 pixelOf(const PointerSurface& surface, double x, double y) {
+    const float ratio = surface.pixelRatio();
     return {static_cast<float>(x) * ratio,
-            static_cast<float>(canvas.height()) - static_cast<float>(y) * ratio};
+            static_cast<float>(surface.height()) - static_cast<float>(y) * ratio};
 }
 
 // The browser's key names ("a", "F1", " ", "ArrowLeft", "Escape") as the game's keys.
@@ -43,7 +42,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         p.device = PointerEvent::Device::Touch;
         p.kind = kind;
         p.id = t.identifier;
-        p.position = pixelOf(self.canvas(), t.targetX, t.targetY);
+        p.position = pixelOf(self.surface(), t.targetX, t.targetY);
         self.pointer(p);
     }
     return EM_TRUE;  // no scrolling or zooming, and no mouse events made from the touch
@@ -58,7 +57,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     p.id = e->button;  // 0 left, 1 middle, 2 right in the browser
     if (p.id == 1 || p.id == 2) p.id = 3 - p.id;
     if (p.id > 2) return EM_FALSE;
-    p.position = pixelOf(self.canvas(), e->targetX, e->targetY);
+    p.position = pixelOf(self.surface(), e->targetX, e->targetY);
     self.pointer(p);
     return EM_TRUE;
 }
@@ -104,7 +103,7 @@ void listen(WebInput* self) {
 
 }  // namespace
 
-WebInput::WebInput(const WebCanvas& canvas) : canvas_(canvas) {
+WebInput::WebInput(const PointerSurface& surface) : surface_(surface) {
     listen(this);
 }
 

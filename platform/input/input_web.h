@@ -9,7 +9,16 @@
 
 namespace platform {
 
-class WebCanvas;
+// What the page's pointer positions are measured against: the drawing buffer, whose size and
+// pixel ratio follow the page. The page's canvas (app/web_canvas.h) is one.
+class PointerSurface {
+public:
+    virtual int height() const = 0;        // drawing-buffer pixels
+    virtual float pixelRatio() const = 0;  // drawing-buffer pixels per CSS pixel
+
+protected:
+    ~PointerSurface() = default;
+};
 
 // The page's touches (several fingers; the first one down is touch 0), mouse, keys and focus.
 // The browser hands them over between animation frames; they are held until the next frame
@@ -17,7 +26,7 @@ class WebCanvas;
 // scrolling, zooming or mouse events made from them.
 class WebInput {
 public:
-    explicit WebInput(const WebCanvas& canvas);
+    explicit WebInput(const PointerSurface& surface);
     ~WebInput();
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
@@ -37,12 +46,12 @@ public:
     void toggleDevelopmentView() { toggle_ = true; }
     // The page went out of sight or reach (`why`), or came back (nullopt).
     void focus(std::optional<FocusLoss> why) { focus_.push_back(why); }
-    const WebCanvas& canvas() const { return canvas_; }
+    const PointerSurface& surface() const { return surface_; }
 
 private:
     void clearHeld();
 
-    const WebCanvas& canvas_;
+    const PointerSurface& surface_;
     PointerFeed feed_;
     std::vector<PointerEvent> pointers_;
     std::vector<Key> keys_;

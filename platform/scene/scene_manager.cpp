@@ -1,6 +1,8 @@
 #include "platform/scene/scene_manager.h"
 
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/threads.h"
@@ -10,8 +12,13 @@
 
 namespace platform {
 
+struct SceneRead {
+    std::future<std::optional<SceneDocument>> document;
+};
+
 SceneManager::~SceneManager() {
-    if (background_ && background_->document_.valid()) background_->document_.wait();
+    if (background_ && background_->read_ && background_->read_->document.valid())
+        background_->read_->document.wait();
 }
 
 int SceneManager::sceneCount() const {
@@ -63,9 +70,9 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
     }
     discardBackground(buildIndex);
     Content& content = world_.content();
-    load->document_ =
-        std::async(kThreadsAvailable ? std::launch::async : std::launch::deferred,
-                   [&content, buildIndex] { return content.loadScene(buildIndex); });
+    load->read_ = std::make_shared<SceneRead>(
+        SceneRead{std::async(kThreadsAvailable ? std::launch::async : std::launch::deferred,
+                             [&content, buildIndex] { return content.loadScene(buildIndex); })});
     background_ = load;
     return load;
 }
@@ -75,7 +82,7 @@ void SceneManager::discardBackground(int replacement) {
     auto load = std::move(background_);
     if (load->done_) return;
     load->done_ = load->discarded_ = true;
-    abandoned_.push_back(std::move(load->document_));
+    abandoned_.push_back(std::move(load->read_));
     log::info("background load of " + sceneName(load->buildIndex_) + " discarded: " +
               sceneName(replacement) + " is loaded in its place");
 }
@@ -101,7 +108,7 @@ void SceneManager::activate(int buildIndex, const SceneDocument& document) {
 
 void SceneManager::endOfFrame() {
     std::erase_if(abandoned_, [](const auto& read) {
-        return read.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        return read->document.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
     });
     if (background_ && !background_->done_) {
         // What the player waits for is the activation; the read it needs is done long before,
@@ -109,7 +116,7 @@ void SceneManager::endOfFrame() {
         background_->progress_ = 0.9f;
         if (background_->allowSceneActivation && !requested_) {
             auto load = std::move(background_);
-            const auto document = load->document_.get();
+            const auto document = load->read_->document.get();
             load->failed_ = !document;
             if (document) activate(load->buildIndex_, *document);
             load->progress_ = 1;

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/object_desc.h"
-
 namespace platform {
 
+// A scene's parsed document and its read in the background. Both stay out of this header:
+// the document's header (object_desc.h) brings the JSON library with it.
+struct SceneDocument;
+struct SceneRead;
 class World;
 
 // A scene load started in the background: its file is read and checked on a worker thread (at
@@ -34,7 +35,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool discarded_ = false;
-    std::future<std::optional<SceneDocument>> document_;
+    std::shared_ptr<SceneRead> read_;
 };
 
 // The build list and scene changes of one world. Loads happen at the end of the frame.
@@ -73,7 +74,7 @@ private:
     std::optional<int> requested_;
     std::shared_ptr<SceneLoad> background_;
     // The reads of discarded loads, kept until they end.
-    std::vector<std::future<std::optional<SceneDocument>>> abandoned_;
+    std::vector<std::shared_ptr<SceneRead>> abandoned_;
 };
 
 }  // namespace platform

@@ -103,6 +103,15 @@ public:
         auto it = moduleIndex_.find(typeid(T));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The modules that are also an `I`, in the order they were added: an interface that a lower
+    // module owns and modules above it implement.
+    template <class I>
+    std::vector<I*> modulesOfKind() const {
+        std::vector<I*> found;
+        for (const auto& module : modules_)
+            if (auto* kind = dynamic_cast<I*>(module.get())) found.push_back(kind);
+        return found;
+    }
     // The module that the world was made with: createWorld adds every one the frame drives, and
     // a world built in code adds those its components need. One missing is a programming error,
     // so it is reported by `name` and the program stops.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/screen_layer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 
@@ -29,18 +30,6 @@ public:
 
     // Scene data: "sprite", "color", "raycastTarget".
     static void describe(Fields<Image>& f);
-};
-
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
 };
 
 // Parses "UpperLeft" .. "LowerRight"; false for any other name.

@@ -19,6 +19,10 @@ void Overlay::label(Rect rect, std::string text, int fontSize, Color color) {
     labels_.push_back({rect, std::move(text), fontSize, color});
 }
 
+void Overlay::addToScreen(ScreenDraw& screen) {
+    screen.labels.insert(screen.labels.end(), labels_.begin(), labels_.end());
+}
+
 void Overlay::present() {
     labels_.clear();
     world_.forEachActiveComponent(Hook::Gui, [](Component& c) { c.onGUI(); });

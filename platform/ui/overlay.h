@@ -4,25 +4,16 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/screen_layer.h"
 #include "platform/scene/world_module.h"
 
 namespace platform {
 
 class World;
 
-// A label of the immediate-mode overlay. `rect` is in pixels from the top-left of the screen, the
-// text anchored at its upper left.
-struct OverlayLabel {
-    Rect rect;
-    std::string text;
-    int fontSize = 12;
-    Color color = Color::white();
-    bool fitWidth = false;  // drawn smaller where the text is wider than `rect`
-};
-
 // The immediate-mode overlay: each frame, after the scene is drawn, every active component's
 // onGUI() adds its labels; the window draws them on top, and headless runs can read them.
-class Overlay : public WorldModule {
+class Overlay : public WorldModule, public ScreenLayer {
 public:
     explicit Overlay(World& world) : world_(world) {}
     static Overlay& of(World& world);
@@ -35,6 +26,7 @@ public:
     void notice(std::string text) { notice_ = std::move(text); }
 
     void present() override;
+    void addToScreen(ScreenDraw& screen) override;
 
 private:
     World& world_;

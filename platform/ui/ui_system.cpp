@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "platform/input/screen.h"
@@ -253,13 +254,18 @@ std::vector<UiDrawItem> UiSystem::drawList() {
     return items;
 }
 
+void UiSystem::addToScreen(ScreenDraw& screen) {
+    std::vector<UiDrawItem> items = drawList();
+    screen.items.insert(screen.items.end(), std::make_move_iterator(items.begin()),
+                        std::make_move_iterator(items.end()));
+}
+
 UiDrawItem UiSystem::graphicItem(const Drawn& drawn, Vec2 screenPixels) const {
     const Graphic& g = *drawn.graphic;
     UiDrawItem item;
     item.canvasRect = drawn.rect->rect();
     item.screenRect = drawn.rect->screenRect();
-    item.canvas = drawn.above.canvas;
-    item.scale = item.canvas ? item.canvas->scaleFactor(screenPixels) : 1;
+    item.scale = drawn.above.canvas ? drawn.above.canvas->scaleFactor(screenPixels) : 1;
     Color c = g.color;
     if (const Button* button = drawn.above.button; button && button->graphic() == &g) {
         const Color t = button->tint();
@@ -298,7 +304,6 @@ void UiSystem::appendParticles(const Drawn& drawn, Vec2 screenPixels,
         item.canvasRect = {at.x - width * 0.5f, at.y - height * 0.5f, width, height};
         item.screenRect = {(item.canvasRect.x + half.x) * scale,
                            (item.canvasRect.y + half.y) * scale, width * scale, height * scale};
-        item.canvas = canvas;
         item.scale = scale;
         const Color c = system.colorOf(p);
         item.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};

@@ -7,6 +7,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/render/screen_layer.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/world_module.h"
 #include "platform/ui/canvas_group.h"
@@ -25,25 +26,6 @@ class ScrollRect;
 class Text;
 class World;
 
-// One thing for a renderer to draw, in drawing order (later ones on top).
-struct UiDrawItem {
-    enum class Kind { Image, Text };
-    Kind kind = Kind::Image;
-    Rect canvasRect;  // canvas units, origin at the canvas centre, y up
-    Rect screenRect;  // pixels, origin at the bottom-left
-    Color color;      // the graphic's colour, tinted by its button, alpha times its groups
-    std::string sprite;
-    std::string text;
-    std::string font;
-    int fontSize = 0;  // in canvas units; times `scale` for pixels
-    float scale = 1;   // pixels per canvas unit of its canvas
-    TextAlign alignment = TextAlign::MiddleCenter;
-    const Canvas* canvas = nullptr;
-    // Under a scroll view: the view's rectangle in pixels (origin bottom-left), outside which
-    // nothing of it shows.
-    std::optional<Rect> clip;
-};
-
 // The UI of a world: lays out every active canvas, answers pointer hit tests, and turns presses,
 // drags and releases into button clicks and scrolling (after the frame's updates). A particle
 // system under a canvas is drawn with the UI, in its place in the tree: each particle a plain
@@ -54,7 +36,7 @@ struct UiDrawItem {
 // system's own version (rectangle and grid setters, canvases joining or leaving), the screen
 // size, and each canvas's sorting order and scaling. Drawing, hit tests and the scroll views
 // share it.
-class UiSystem final : public WorldModule {
+class UiSystem final : public WorldModule, public ScreenLayer {
 public:
     explicit UiSystem(World& world) : world_(world) {}
     static UiSystem* find(World& world);
@@ -81,6 +63,7 @@ public:
     Graphic* raycast(Vec2 pixel);
     // What to draw now, after a layout.
     std::vector<UiDrawItem> drawList();
+    void addToScreen(ScreenDraw& screen) override;
 
     void animate() override;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 
 using namespace platform;
 

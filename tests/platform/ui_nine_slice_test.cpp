@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ui/sprite_border.h"
+#include "platform/render/sprite_border.h"
 
 using namespace platform;
 

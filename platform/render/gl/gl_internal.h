@@ -20,7 +20,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/draw_list.h"
-#include "platform/ui/sprite_border.h"
+#include "platform/render/sprite_border.h"
 
 namespace platform {
 

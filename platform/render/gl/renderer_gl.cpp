@@ -12,10 +12,9 @@
 #include "platform/render/material.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_system.h"
+#include "platform/render/screen_layer.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
-#include "platform/ui/overlay.h"
-#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -184,9 +183,9 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
-    auto* ui = UiSystem::find(world);
-    const std::vector<UiDrawItem> uiItems = ui ? ui->drawList() : std::vector<UiDrawItem>{};
-    noteSampledTextures(list, uiItems);
+    ScreenDraw onScreen;
+    for (ScreenLayer* layer : world.modulesOfKind<ScreenLayer>()) layer->addToScreen(onScreen);
+    noteSampledTextures(list, onScreen.items);
     if (list.shadow.enabled) drawShadowMap(list);
     drawingToWindow = canDrawToWindow(list, width, height);
     windowWidth = width;
@@ -214,9 +213,8 @@ void GlRenderer::Impl::drawFrame(const DrawList& list, World& world, int width, 
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (ui) screen->drawUi(uiItems, width, height);
-    if (auto* overlay = world.module<Overlay>())
-        screen->drawLabels(overlay->labels(), width, height);
+    screen->drawUi(onScreen.items, width, height);
+    screen->drawLabels(onScreen.labels, width, height);
     glDisable(GL_BLEND);
 }
 

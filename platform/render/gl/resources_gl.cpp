@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/render/font.h"
 #include "platform/render/gl/gl_internal.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/assets.h"
-#include "platform/ui/font.h"
 
 namespace platform::gl {
 

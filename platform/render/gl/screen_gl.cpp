@@ -4,11 +4,10 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/render/font.h"
 #include "platform/render/gl/gl_internal.h"
-#include "platform/ui/font.h"
-#include "platform/ui/overlay.h"
-#include "platform/ui/sprite_border.h"
-#include "platform/ui/ui_system.h"
+#include "platform/render/screen_layer.h"
+#include "platform/render/sprite_border.h"
 
 namespace platform::gl {
 

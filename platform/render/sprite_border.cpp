@@ -1,4 +1,4 @@
-#include "platform/ui/sprite_border.h"
+#include "platform/render/sprite_border.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 
 #include <stb/stb_truetype.h>
 
