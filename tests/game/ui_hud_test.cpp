@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../case_named.h"
 #include "game/play/FirstTimeHint.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
@@ -438,6 +439,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{"Pixel3XL_LSLLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSL},
                     Layout{"Pixel3XL_LSR", 540, 1110, SafeArea::SimDevice::Pixel3XL_LSR},
                     Layout{"Pixel3XL_LSRLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSR}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 }  // namespace
