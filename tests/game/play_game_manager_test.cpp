@@ -68,14 +68,14 @@ TEST_F(LevelPlay, ADeathInSlowMotionCompletesOneRealSecondLater) {
 TEST_F(LevelPlay, ASceneLoadCancelsAPendingCompletionAndClearsTheVictory) {
     GameManager::EnemyIsDead();
     GameManager::EnemyIsDead();
-    world.scenes().loadScene(2);  // a restart
+    ASSERT_TRUE(world.scenes().loadScene(2));  // a restart
     rebound_test::runFor(world, 2);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(manager()._isVictory);
     EXPECT_EQ(manager().EnemyCount(), 2);
 
     manager()._isVictory = true;
-    world.scenes().loadScene(2);
+    ASSERT_TRUE(world.scenes().loadScene(2));
     world.frame(0);
     EXPECT_FALSE(manager()._isVictory);
 }
@@ -84,7 +84,7 @@ TEST_F(LevelPlay, GameOverIsRaisedOncePerLevelUnlessTheLevelWasWon) {
     GameManager::GameOver();
     GameManager::GameOver();
     EXPECT_EQ(gameOvers, 1);
-    world.scenes().loadScene(2);  // a restart plays the level anew
+    ASSERT_TRUE(world.scenes().loadScene(2));  // a restart plays the level anew
     world.frame(0);
     GameManager::GameOver();
     EXPECT_EQ(gameOvers, 2);

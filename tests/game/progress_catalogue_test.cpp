@@ -183,7 +183,7 @@ TEST_F(Catalogue, ASecondCatalogueChangesNothing) {
     start();
     world->frame(1.0f / 60);
     ASSERT_TRUE(world->scenes().loadSceneNow(0));  // the start-up scene opened again
-    world->scenes().loadScene("Classic_Level_1_1");
+    ASSERT_TRUE(world->scenes().loadScene("Classic_Level_1_1"));
     world->frame(1.0f / 60);
     world->frame(1.0f / 60);
     EXPECT_EQ(LevelManager::levelCount, 2);  // two level starts, each counted once
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](World& w) {
                        LevelManager::ToMenuScene();
                        rebound_test::runFor(w, 0.2f);
-                       w.scenes().loadScene(LevelManager::currentLevel->levelName);
+                       ASSERT_TRUE(w.scenes().loadScene(LevelManager::currentLevel->levelName));
                    },
                    "Classic_Level_1_2", "Classic_Level_1_3"}),
     rebound_test::CaseNamed());

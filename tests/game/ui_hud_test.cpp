@@ -201,10 +201,10 @@ TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
         EXPECT_EQ(hud()._throwsImages.size(), 4u);
     }
 
-    world().scenes().loadSceneNow(1);
+    ASSERT_TRUE(world().scenes().loadSceneNow(1));
     EXPECT_FALSE(UIMain::canvas->enabled());
     EXPECT_TRUE(hud()._throwsImages.empty());  // no score handler in the menu
-    world().scenes().loadSceneNow(2);
+    ASSERT_TRUE(world().scenes().loadSceneNow(2));
     EXPECT_TRUE(UIMain::canvas->enabled());
 }
 
@@ -272,7 +272,7 @@ TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
         frames(1);
         EXPECT_EQ(settings().getInt("Menu"), panel);
         EXPECT_EQ(world().activeScene().name(), "Menu");
-        world().scenes().loadSceneNow(2);
+        ASSERT_TRUE(world().scenes().loadSceneNow(2));
     }
     EXPECT_FALSE(hud().receiveMessage("Fly"));
 }

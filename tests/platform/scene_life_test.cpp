@@ -31,7 +31,7 @@ TEST_F(SceneLife, SceneLoadOrdersTheLifeCallsOfSurvivorsAndNewObjects) {
                             "keeper:start", "start-local:start"));
 
     journal().clear();
-    world.scenes().loadScene(1);  // carried out at the end of the frame
+    ASSERT_TRUE(world.scenes().loadScene(1));  // carried out at the end of the frame
     world.frame(0.0f);
     EXPECT_THAT(
         journal(),
@@ -53,7 +53,7 @@ TEST_F(SceneLife, AHeldBackgroundLoadThatAnotherLoadReplacesEndsDiscarded) {
     world.frame(0);
     EXPECT_FALSE(held->isDone());
     EXPECT_FLOAT_EQ(held->progress(), 0.9f);
-    world.scenes().loadScene(0);  // a direct load, as a restart does
+    ASSERT_TRUE(world.scenes().loadScene(0));  // a direct load, as a restart does
     world.frame(0);
     EXPECT_TRUE(held->isDone());
     EXPECT_TRUE(held->wasDiscarded());
