@@ -36,7 +36,9 @@ void switchToBusiestLevel(benchmark::State& state) {
     auto world = rebound_bench::startedGame(data);
     const int index = world ? world->content().buildIndexOf(kBusiestLevel) : -1;
     if (index < 0) return state.SkipWithError("the level does not load");
-    for (auto _ : state) world->scenes().loadSceneNow(index);
+    for (auto _ : state)
+        if (!world->scenes().loadSceneNow(index))
+            return state.SkipWithError("the level does not load");
 }
 BENCHMARK(switchToBusiestLevel)
     ->Name("load/switch_to_busiest_level")

@@ -78,9 +78,12 @@ void levelCompleteOnTheFrame(benchmark::State& state) {
     int coins = 0;
     for (auto _ : state) {
         LevelManager::_levels[40]->completed = (coins & 1) == 0;
-        platform::storage::writeFileAtomic(dir / "save.data", save_stream::encode(::SaveData()));
-        platform::storage::writeFileAtomic(dir / "settings.json",
-                                           "{\n  \"QUARN_COINS\": " + std::to_string(++coins) + "\n}\n");
+        const bool written = platform::storage::writeFileAtomic(
+                                 dir / "save.data", save_stream::encode(::SaveData())) &&
+                             platform::storage::writeFileAtomic(
+                                 dir / "settings.json",
+                                 "{\n  \"QUARN_COINS\": " + std::to_string(++coins) + "\n}\n");
+        if (!written) return state.SkipWithError("the save or the settings cannot be written");
     }
 }
 BENCHMARK(levelCompleteOnTheFrame)

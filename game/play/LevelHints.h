@@ -31,14 +31,14 @@ public:
     const Hint* find(std::string_view level) const;
 
     // Null with the reader's error set when a key is missing, unknown or of the wrong kind.
-    static std::shared_ptr<LevelHints> fromJson(const platform::Json& document,
-                                                platform::JsonReader& in);
+    [[nodiscard]] static std::shared_ptr<LevelHints> fromJson(const platform::Json& document,
+                                                              platform::JsonReader& in);
 };
 
 template <>
 struct platform::AssetTraits<LevelHints> {
     static constexpr const char* folder = "ui";
     static constexpr const char* extension = ".json";
-    static std::shared_ptr<const LevelHints> load(const std::filesystem::path& file,
-                                                  std::string& error);
+    [[nodiscard]] static std::shared_ptr<const LevelHints> load(const std::filesystem::path& file,
+                                                                std::string& error);
 };

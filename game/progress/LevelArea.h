@@ -38,24 +38,24 @@ public:
     bool holdsLevel(std::string_view sceneName) const;
 
     // Null with the reader's error set when a key is missing, unknown or of the wrong kind.
-    static std::shared_ptr<LevelArea> fromJson(const platform::Json& document,
-                                               platform::JsonReader& in);
+    [[nodiscard]] static std::shared_ptr<LevelArea> fromJson(const platform::Json& document,
+                                                             platform::JsonReader& in);
 };
 
 // A mode by its name ("Classic"); false for any other name.
-bool parseGameMode(std::string_view name, Enums::GameMode* out);
+[[nodiscard]] bool parseGameMode(std::string_view name, Enums::GameMode* out);
 
 template <>
 struct platform::AssetTraits<LevelArea> {
     static constexpr const char* folder = "ui/areas";
     static constexpr const char* extension = ".json";
-    static std::shared_ptr<const LevelArea> load(const std::filesystem::path& file,
-                                                 std::string& error);
+    [[nodiscard]] static std::shared_ptr<const LevelArea> load(const std::filesystem::path& file,
+                                                               std::string& error);
 };
 
 // Scene data names a mode by its name.
 template <>
 struct platform::FieldCodec<Enums::GameMode> {
-    static bool read(const Json& j, FieldReader& r, Enums::GameMode* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, Enums::GameMode* out);
     static std::string type() { return "game mode name (\"Classic\")"; }
 };

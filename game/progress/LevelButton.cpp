@@ -30,8 +30,9 @@ void LevelButton::start() {
 }
 
 void LevelButton::ChooseLevel(const std::string& sceneName) {
+    // A scene missing from the build list is logged there; the catalogue then stays where it is.
+    if (!world().scenes().loadScene(sceneName)) return;
     LevelManager::nextLevel = LevelManager::currentLevel = _level;
-    world().scenes().loadScene(sceneName);
 }
 
 void LevelButton::describe(platform::Fields<LevelButton>& f) {

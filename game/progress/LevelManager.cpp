@@ -37,7 +37,8 @@ void LevelManager::awake() {
     buildCatalogue(names);
     currentLevel = nextLevel = _levels.empty() ? nullptr : _levels.front();
     if (const auto data = SaveSystem::LoadData()) mergeSave(*data);
-    if (currentLevel) scenes.loadScene(currentLevel->levelName);
+    // The catalogue is made from the build list, so its levels are there; a refusal is logged.
+    if (currentLevel) (void)scenes.loadScene(currentLevel->levelName);
 }
 
 void LevelManager::buildCatalogue(const std::vector<std::string>& names) {
@@ -175,13 +176,15 @@ void LevelManager::Restart() {
     GameManager::levelRestart.raise();
     nextLevel = currentLevel;
     platform::World& world = platform::World::current();
-    world.scenes().loadScene(world.activeScene().name());
+    // A scene that is not in the build list cannot be loaded again; the refusal is logged.
+    (void)world.scenes().loadScene(world.activeScene().name());
 }
 
 void LevelManager::ToMenuScene() {
     GameManager::levelLeave.raise();
     if (nextLevel) currentLevel = nextLevel;
-    platform::World::current().scenes().loadScene(kMenuSceneIndex);
+    // Content without a menu scene is refused with a log line, and the level stays.
+    (void)platform::World::current().scenes().loadScene(kMenuSceneIndex);
 }
 
 void LevelManager::OpenAllLevels() {

@@ -39,7 +39,7 @@ public:
     static void OpenAllLevels();
     // Makes the level of that scene the one being played, as its level-select button does before
     // it loads the scene; false (nothing changed) when the catalogue has no such level.
-    static bool SelectLevel(const std::string& sceneName);
+    [[nodiscard]] static bool SelectLevel(const std::string& sceneName);
 
     // The catalogue entry a saved level stands for: the one of the same name, else the one at
     // its position in the saved list, else the first level.

@@ -13,7 +13,8 @@ void MainMenu::start() {
 
 void MainMenu::Play() {
     if (LevelManager::currentLevel)
-        world().scenes().loadScene(LevelManager::currentLevel->levelName);
+        // The current level comes from the build list; a refusal is logged and the menu stays.
+        (void)world().scenes().loadScene(LevelManager::currentLevel->levelName);
 }
 
 bool MainMenu::receiveMessage(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "game/progress/OpenLevel.h"
 
 #include "game/progress/LevelManager.h"
+#include "platform/core/log.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
@@ -25,6 +26,10 @@ bool openLevel(platform::World& world, const std::string& name, std::string* why
 
 void openFirstLevelIfNoneOpened(platform::World& world) {
     platform::SceneManager& scenes = world.scenes();
-    if (scenes.activeSceneBuildIndex() == 0 && scenes.sceneCount() > LevelManager::kFirstLevelIndex)
-        openLevel(world, scenes.sceneName(LevelManager::kFirstLevelIndex));
+    if (scenes.activeSceneBuildIndex() != 0 ||
+        scenes.sceneCount() <= LevelManager::kFirstLevelIndex)
+        return;
+    std::string why;
+    if (!openLevel(world, scenes.sceneName(LevelManager::kFirstLevelIndex), &why))
+        platform::log::error("cannot open the first level: " + why);
 }

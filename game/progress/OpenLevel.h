@@ -12,7 +12,8 @@ class World;
 // False, with `why` set and the catalogue as it was, when the build list or the catalogue has no
 // such level or its scene does not load. Content whose start-up scene keeps no catalogue loads
 // the scene by its name alone.
-bool openLevel(platform::World& world, const std::string& name, std::string* why = nullptr);
+[[nodiscard]] bool openLevel(platform::World& world, const std::string& name,
+                             std::string* why = nullptr);
 
 // Opens the build list's first level when, after the first frame, the start-up scene is still
 // the active one: its catalogue went on to no level (content that keeps none, or an empty one).

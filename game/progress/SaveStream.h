@@ -22,6 +22,6 @@ struct Decoded {
     std::optional<SaveData> data;
     std::string error;  // empty unless the bytes could not be decoded
 };
-Decoded decode(std::string_view bytes);
+[[nodiscard]] Decoded decode(std::string_view bytes);
 
 }  // namespace save_stream

@@ -60,7 +60,8 @@ std::optional<SaveData> SaveSystem::LoadData() {
 void SaveSystem::DeleteSave() {
     const std::string file = path();
     platform::log::info(file);
-    platform::storage::deleteFile(file);
+    // Whether the file went is read back from the folder below, whatever the delete said.
+    (void)platform::storage::deleteFile(file);
     // The player asked for a fresh start: whatever was held back is gone.
     savesHeld = platform::storage::inspect(file).kind != platform::storage::PathState::Missing;
     // A file still there (another copy of the game owns the folder, or it is no file) is told as

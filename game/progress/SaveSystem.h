@@ -18,7 +18,7 @@ public:
     // that is there but cannot be read (permissions, an I/O error, a folder that cannot be
     // searched) holds saves for the session, with a warning, so the progress in it is never
     // replaced.
-    static std::optional<::SaveData> LoadData();
+    [[nodiscard]] static std::optional<::SaveData> LoadData();
     static inline bool savesHeld = false;
     static void DeleteSave();
 };

@@ -12,8 +12,8 @@ public:
     KawaseBlurSettings settings;
     std::unique_ptr<CustomRenderPass> scriptablePass;
 
-    bool read(const platform::Json& json, const std::string& where, platform::Content& content,
-              platform::JsonReader& in) override {
+    [[nodiscard]] bool read(const platform::Json& json, const std::string& where,
+                            platform::Content& content, platform::JsonReader& in) override {
         return settings.read(json, where, content, in);
     }
     void create() override;

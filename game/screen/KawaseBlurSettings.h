@@ -27,6 +27,6 @@ public:
 
     // From the set-up's JSON: any of the fields above by name, "blurMaterial" naming a material
     // asset. A number out of its range or a missing material is a broken set-up.
-    bool read(const platform::Json& json, const std::string& where, platform::Content& content,
-              platform::JsonReader& in);
+    [[nodiscard]] bool read(const platform::Json& json, const std::string& where,
+                            platform::Content& content, platform::JsonReader& in);
 };

@@ -44,7 +44,7 @@ private:
 // Scene data names the type: "Skin" or "Shield".
 template <>
 struct platform::FieldCodec<shopItems::ItemType> {
-    static bool read(const Json& j, FieldReader& r, shopItems::ItemType* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, shopItems::ItemType* out) {
         static constexpr std::array<std::pair<std::string_view, shopItems::ItemType>, 2> names{
             {{"Skin", shopItems::ItemType::Skin}, {"Shield", shopItems::ItemType::Shield}}};
         return readNamed(j, r, names, out);

@@ -67,8 +67,8 @@ RootMotion blend(RootMotion from, RootMotion to, float weight);
 class AnimationClip {
 public:
     // Reads a clip file (format in docs/scene-format.md). Null with `error` set when malformed.
-    static std::shared_ptr<const AnimationClip> load(const std::filesystem::path& file,
-                                                     std::string& error);
+    [[nodiscard]] static std::shared_ptr<const AnimationClip> load(
+        const std::filesystem::path& file, std::string& error);
 
     float length() const { return length_; }
     bool loop() const { return loop_; }
@@ -85,7 +85,7 @@ public:
 
 private:
     AnimationClip() = default;
-    bool read(const Json& json, JsonReader& in);
+    [[nodiscard]] bool read(const Json& json, JsonReader& in);
     // Calls span(a, b, wrapped) for each stretch [a, b] of the timeline that the play from `from`
     // to `to` covers; a wrapped stretch starts a new loop.
     template <class F>
@@ -103,8 +103,8 @@ template <>
 struct AssetTraits<AnimationClip> {
     static constexpr const char* folder = "anim/clips";
     static constexpr const char* extension = ".json";
-    static std::shared_ptr<const AnimationClip> load(const std::filesystem::path& file,
-                                                     std::string& error) {
+    [[nodiscard]] static std::shared_ptr<const AnimationClip> load(
+        const std::filesystem::path& file, std::string& error) {
         return AnimationClip::load(file, error);
     }
 };

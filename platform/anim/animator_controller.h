@@ -67,8 +67,8 @@ class AnimatorController {
 public:
     // Null with `error` set (file, where, what) when the controller or one of its clips is
     // malformed.
-    static std::shared_ptr<const AnimatorController> load(const std::filesystem::path& file,
-                                                          std::string& error);
+    [[nodiscard]] static std::shared_ptr<const AnimatorController> load(
+        const std::filesystem::path& file, std::string& error);
 
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     const std::vector<AnimatorState>& states() const { return states_; }
@@ -96,8 +96,8 @@ template <>
 struct AssetTraits<AnimatorController> {
     static constexpr const char* folder = "anim";
     static constexpr const char* extension = ".json";
-    static std::shared_ptr<const AnimatorController> load(const std::filesystem::path& file,
-                                                          std::string& error) {
+    [[nodiscard]] static std::shared_ptr<const AnimatorController> load(
+        const std::filesystem::path& file, std::string& error) {
         return AnimatorController::load(file, error);
     }
 };

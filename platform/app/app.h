@@ -23,7 +23,7 @@ struct AppOptions {
 
 // Reads the content folder and registers the component types its scene data may name: the
 // platform's own and the game's.
-std::shared_ptr<Content> loadContent(const AppOptions& options);
+[[nodiscard]] std::shared_ptr<Content> loadContent(const AppOptions& options);
 
 // Makes a world for the game: points storage and the log file at the data folder, seeds the
 // random generator, loads the content and adds every module, in the order a frame drives them

@@ -14,7 +14,7 @@ namespace platform {
 class WebCanvas final : public PointerSurface {
 public:
     // Null with `error` set when the browser has no WebGL 2.
-    static std::unique_ptr<WebCanvas> open(std::string& error);
+    [[nodiscard]] static std::unique_ptr<WebCanvas> open(std::string& error);
     ~WebCanvas();
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;

@@ -42,9 +42,10 @@ public:
     // Steps in time order (ties keep the file's order). Nullopt with `error` set to
     // "NAME:LINE: why" for a line it cannot read. load() takes regular files of up to
     // kMaxBytes only (a script is typed by hand).
-    static std::optional<RunScript> parse(std::istream& in, const std::string& name,
-                                          std::string& error);
-    static std::optional<RunScript> load(const std::filesystem::path& file, std::string& error);
+    [[nodiscard]] static std::optional<RunScript> parse(std::istream& in, const std::string& name,
+                                                        std::string& error);
+    [[nodiscard]] static std::optional<RunScript> load(const std::filesystem::path& file,
+                                                       std::string& error);
     static constexpr std::size_t kMaxBytes = 1 << 20;
 
     const std::vector<ScriptStep>& steps() const { return steps_; }
@@ -81,7 +82,7 @@ public:
 private:
     void feed(const ScriptStep& step);
     // False when the picture or its view could not be written.
-    bool saveShot(const std::string& path, int width, int height);
+    [[nodiscard]] bool saveShot(const std::string& path, int width, int height);
     // How long a frame lasts at the least: the display's period, even where vsync is not
     // honoured, or longer where the game asks for fewer frames (`Time::targetFrameRate`).
     std::chrono::steady_clock::duration framePeriod() const;

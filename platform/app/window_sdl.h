@@ -17,7 +17,8 @@ struct WindowOptions {
 class Window {
 public:
     // Null with `error` set when there is no display or no suitable context.
-    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options,
+                                                      std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

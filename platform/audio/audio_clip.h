@@ -35,16 +35,16 @@ private:
 
 // Reads a RIFF WAVE file of 8- or 16-bit PCM, mono or stereo, at any rate. Anything else, and
 // any file that is cut short or whose chunks do not add up, gives null and a reason in `error`.
-std::shared_ptr<const AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::string name,
-                                           std::string& error);
+[[nodiscard]] std::shared_ptr<const AudioClip> decodeWav(std::span<const std::uint8_t> bytes,
+                                                         std::string name, std::string& error);
 
 template <>
 struct AssetTraits<AudioClip> {
     static constexpr const char* folder = "audio";
     static constexpr const char* extension = ".wav";
     // The error names the file.
-    static std::shared_ptr<const AudioClip> load(const std::filesystem::path& file,
-                                                 std::string& error);
+    [[nodiscard]] static std::shared_ptr<const AudioClip> load(const std::filesystem::path& file,
+                                                               std::string& error);
 };
 
 }  // namespace platform

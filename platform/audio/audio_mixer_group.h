@@ -24,8 +24,9 @@ public:
     float volume() const { return volume_; }
 
     // Reads a group file's document; null with the reader's error set when it is malformed.
-    static std::shared_ptr<const AudioMixerGroup> fromJson(std::string name, const Json& document,
-                                                           JsonReader& in);
+    [[nodiscard]] static std::shared_ptr<const AudioMixerGroup> fromJson(std::string name,
+                                                                         const Json& document,
+                                                                         JsonReader& in);
 
 private:
     std::string name_;
@@ -37,8 +38,8 @@ struct AssetTraits<AudioMixerGroup> {
     static constexpr const char* folder = "audio/groups";
     static constexpr const char* extension = ".json";
     // The error names the file.
-    static std::shared_ptr<const AudioMixerGroup> load(const std::filesystem::path& file,
-                                                       std::string& error);
+    [[nodiscard]] static std::shared_ptr<const AudioMixerGroup> load(
+        const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace platform

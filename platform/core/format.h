@@ -93,7 +93,7 @@ struct IntRange {
 // '+'), or for float and double the invariant form parseFloat reads. None when malformed or out of
 // T's range.
 template <class T>
-std::optional<T> parseNumber(std::string_view s) {
+[[nodiscard]] std::optional<T> parseNumber(std::string_view s) {
     T value{};
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
     if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
@@ -106,10 +106,10 @@ std::optional<double> parseNumber<double>(std::string_view s);
 
 // A signed decimal int: optional surrounding whitespace, an optional sign, digits and nothing
 // else. None when malformed or out of `range` (by default, every int).
-std::optional<int> parseInt(std::string_view s, IntRange range = {INT_MIN, INT_MAX});
+[[nodiscard]] std::optional<int> parseInt(std::string_view s, IntRange range = {INT_MIN, INT_MAX});
 // A float in the invariant form ("-1.5", "2e-3", "inf"), the whole of `s` and nothing else (no
 // whitespace, no sign but '-'). False when malformed; `out` is then unchanged.
-bool parseFloat(std::string_view s, float& out);
+[[nodiscard]] bool parseFloat(std::string_view s, float& out);
 // ECMAScript regular expression, every match replaced; "$1", "$&" and "$$" in the replacement.
 // A bad pattern is logged as an error and leaves the text unchanged.
 std::string regexReplace(std::string_view s, std::string_view pattern,

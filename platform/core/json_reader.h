@@ -19,7 +19,7 @@ std::optional<int> intIn(const nlohmann::json& j, IntRange range);
 // The number when `j` is a number that a float holds (finite, at most float's largest).
 std::optional<float> finiteFloat(const nlohmann::json& j);
 // True when `j` is [x, y, z] of numbers that floats hold; `out` is then set.
-bool readVec3(const nlohmann::json& j, Vec3& out);
+[[nodiscard]] bool readVec3(const nlohmann::json& j, Vec3& out);
 // "expected \"a\", \"b\" or \"c\"".
 std::string expectedOneOf(std::span<const std::string_view> names);
 
@@ -40,7 +40,7 @@ public:
     bool fail(const std::string& where, const std::string& what);
 
     // The file's document (see readJsonFile), or none after failing.
-    std::optional<Json> parse(const std::filesystem::path& file);
+    [[nodiscard]] std::optional<Json> parse(const std::filesystem::path& file);
 
     // `j` is an object and every key of it is one of `keys`.
     bool object(const Json& j, const std::string& where,

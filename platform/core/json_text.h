@@ -13,10 +13,12 @@ inline constexpr int kMaxJsonDepth = 100;
 
 // Parses the JSON text of a content or data file. Null with `error` set ("line L, column C:
 // why") when it is not JSON or is nested too deep.
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<nlohmann::json> parseJsonText(std::string_view text,
+                                                          std::string& error);
 
 // Reads and parses a JSON file. `error` names the file when it cannot be read; the caller names
 // it for errors in its text.
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
+                                                         std::string& error);
 
 }  // namespace platform

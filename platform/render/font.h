@@ -33,10 +33,11 @@ struct GlyphQuad {
 class Font {
 public:
     // Null when the file cannot be read or is no font.
-    static std::unique_ptr<Font> load(const std::filesystem::path& file);
+    [[nodiscard]] static std::unique_ptr<Font> load(const std::filesystem::path& file);
     // The game's face: DejaVu Sans from content/fonts or the system's fonts; null when there is
     // none.
-    static std::unique_ptr<Font> loadDefault(const std::filesystem::path& contentRoot);
+    [[nodiscard]] static std::unique_ptr<Font> loadDefault(
+        const std::filesystem::path& contentRoot);
     ~Font();
 
     const FontAtlas& atlas(int pixelSize);

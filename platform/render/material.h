@@ -25,7 +25,7 @@ public:
 
     // Read from a material file's JSON (see docs/scene-format.md); null with the reader's error
     // set when the document is malformed.
-    static std::shared_ptr<Material> fromJson(const Json& document, JsonReader& in);
+    [[nodiscard]] static std::shared_ptr<Material> fromJson(const Json& document, JsonReader& in);
 
     const std::string& shader() const { return shader_; }
     void setShader(std::string shader) { shader_ = std::move(shader); }
@@ -59,8 +59,8 @@ template <>
 struct AssetTraits<Material> {
     static constexpr const char* folder = "materials";
     static constexpr const char* extension = ".json";
-    static std::shared_ptr<const Material> load(const std::filesystem::path& file,
-                                                std::string& error);
+    [[nodiscard]] static std::shared_ptr<const Material> load(const std::filesystem::path& file,
+                                                              std::string& error);
 };
 
 }  // namespace platform

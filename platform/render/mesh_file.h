@@ -18,14 +18,15 @@ namespace platform {
 // load in time proportional to their size. The loader mirrors z into the game's
 // left-handed frame, so a model keeps its look and faces stay outward. Faces without normals are
 // shaded flat, one normal per face, which suits the low-poly look.
-std::optional<Mesh> readObj(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<Mesh> readObj(std::string_view text, std::string& error);
 
 // Scene data names mesh files by name: content/meshes/NAME.obj.
 template <>
 struct AssetTraits<Mesh> {
     static constexpr const char* folder = "meshes";
     static constexpr const char* extension = ".obj";
-    static std::shared_ptr<const Mesh> load(const std::filesystem::path& file, std::string& error);
+    [[nodiscard]] static std::shared_ptr<const Mesh> load(const std::filesystem::path& file,
+                                                          std::string& error);
 };
 
 }  // namespace platform

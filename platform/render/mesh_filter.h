@@ -14,7 +14,7 @@ enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Disc, Plane };
 // Scene data names a primitive in lower case: "box", "sphere", ..., or "none".
 template <>
 struct FieldCodec<PrimitiveType> {
-    static bool read(const Json& j, FieldReader& r, PrimitiveType* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, PrimitiveType* out);
 };
 
 // What a MeshFilter's "mesh" names: a primitive, or else a mesh file (content/meshes/NAME.obj).
@@ -24,7 +24,7 @@ struct MeshSource {
 };
 template <>
 struct FieldCodec<MeshSource> {
-    static bool read(const Json& j, FieldReader& r, MeshSource* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, MeshSource* out);
 };
 
 // A built-in shape and its measures. Which measures count depends on the type: box `size`,

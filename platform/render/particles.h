@@ -17,7 +17,7 @@ struct FloatRange {
 };
 template <>
 struct FieldCodec<FloatRange> {
-    static bool read(const Json& j, FieldReader& r, FloatRange* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, FloatRange* out);
 };
 
 // `count` particles at once, `time` seconds into each cycle. Written {"time": 0, "count": 30}.
@@ -27,7 +27,7 @@ struct ParticleBurst {
 };
 template <>
 struct FieldCodec<ParticleBurst> {
-    static bool read(const Json& j, FieldReader& r, ParticleBurst* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, ParticleBurst* out);
 };
 
 // Where particles start and which way they fly, in the object's axes: "sphere" (every way),
@@ -36,7 +36,7 @@ struct FieldCodec<ParticleBurst> {
 enum class ParticleShape { Sphere, Hemisphere, Cone };
 template <>
 struct FieldCodec<ParticleShape> {
-    static bool read(const Json& j, FieldReader& r, ParticleShape* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, ParticleShape* out);
 };
 
 // What happens once a system has stopped and its last particle is gone: "none", "disable" (the
@@ -44,7 +44,7 @@ struct FieldCodec<ParticleShape> {
 enum class StopAction { None, Disable, Destroy };
 template <>
 struct FieldCodec<StopAction> {
-    static bool read(const Json& j, FieldReader& r, StopAction* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, StopAction* out);
 };
 
 // How particles face: "billboard" turns each quad to the camera; "horizontal" lays it flat on the
@@ -52,7 +52,7 @@ struct FieldCodec<StopAction> {
 enum class ParticleRenderMode { Billboard, Horizontal };
 template <>
 struct FieldCodec<ParticleRenderMode> {
-    static bool read(const Json& j, FieldReader& r, ParticleRenderMode* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, ParticleRenderMode* out);
 };
 
 struct Particle {

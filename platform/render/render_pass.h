@@ -37,9 +37,9 @@ enum class RenderPassEvent : int {
 // its number.
 template <>
 struct FieldCodec<RenderPassEvent> {
-    static bool read(const Json& j, FieldReader& r, RenderPassEvent* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, RenderPassEvent* out);
 };
-bool readRenderPassEvent(const Json& j, RenderPassEvent& out);
+[[nodiscard]] bool readRenderPassEvent(const Json& j, RenderPassEvent& out);
 inline constexpr const char* kExpectedRenderPassEvent =
     "expected an insertion point such as \"AfterRenderingTransparents\"";
 
@@ -186,8 +186,8 @@ public:
 
     // Reads the feature's settings, found at `where` in the rendering set-up; false with the
     // reader's error set when they are malformed.
-    virtual bool read(const Json& settings, const std::string& where, Content& content,
-                      JsonReader& in) = 0;
+    [[nodiscard]] virtual bool read(const Json& settings, const std::string& where,
+                                    Content& content, JsonReader& in) = 0;
     // Once, when the set-up is made.
     virtual void create() = 0;
     // For every camera that renders, each frame.

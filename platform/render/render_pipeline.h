@@ -42,8 +42,8 @@ public:
 
     // Without a set-up file: the default settings and no features. A malformed file logs one
     // error naming the file and the key, and gives the defaults too.
-    static std::unique_ptr<RenderPipeline> load(Content& content);
-    bool read(const Json& document, Content& content, JsonReader& in);
+    [[nodiscard]] static std::unique_ptr<RenderPipeline> load(Content& content);
+    [[nodiscard]] bool read(const Json& document, Content& content, JsonReader& in);
 
     RenderSettings settings;
 

@@ -58,20 +58,21 @@ public:
     // Parses and checks a scene of the build list. Errors are logged (file, object path, field)
     // and give nullopt. Scenes, templates and assets may be read from a worker thread (a
     // background load) while the main thread asks for them: one lock keeps their caches.
-    std::optional<SceneDocument> loadScene(int buildIndex);
+    [[nodiscard]] std::optional<SceneDocument> loadScene(int buildIndex);
     // From now on each scene is read and checked once and its parsed data reused, for tools that
     // load the same scenes many times; off by default, so edited files are read again.
     void keepParsedScenes() { keepScenes_ = true; }
     // A template by name (content/templates/NAME.json), parsed once. Errors are logged and give
     // null.
-    std::shared_ptr<const Template> findTemplate(std::string_view name);
+    [[nodiscard]] std::shared_ptr<const Template> findTemplate(std::string_view name);
     // Parses a template without logging: the error goes to `error`.
-    std::shared_ptr<const Template> findTemplate(std::string_view name, std::string& error);
+    [[nodiscard]] std::shared_ptr<const Template> findTemplate(std::string_view name,
+                                                               std::string& error);
 
     // An asset by name (content/FOLDER/NAME.EXT), read once and shared. Null with `error` set
     // when it is missing or cannot be read.
     template <Asset T>
-    std::shared_ptr<const T> asset(std::string_view name, std::string& error) {
+    [[nodiscard]] std::shared_ptr<const T> asset(std::string_view name, std::string& error) {
         return std::static_pointer_cast<const T>(findAsset(
             typeid(T), name, AssetTraits<T>::folder, AssetTraits<T>::extension,
             [](const std::filesystem::path& file, std::string& why) {

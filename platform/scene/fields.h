@@ -58,35 +58,38 @@ private:
 template <class T, class Enable = void>
 struct FieldCodec;
 
-bool readNumber(const Json& j, FieldReader& r, float* out);
-bool readInt(const Json& j, FieldReader& r, int* out);
-bool readIntIn(const Json& j, FieldReader& r, IntRange range, int* out);
-bool readString(const Json& j, FieldReader& r, std::string* out);
-bool readLayerMask(const Json& j, FieldReader& r, LayerMask* out);
-bool readTemplate(const Json& j, FieldReader& r, std::shared_ptr<const Template>* out);
-bool readFloats(const Json& j, FieldReader& r, std::size_t minCount, std::size_t maxCount,
-                float* out);
-bool readAsset(const Json& j, FieldReader& r, std::type_index type, const char* folder,
-               const char* extension,
-               const std::function<std::shared_ptr<const void>(const std::filesystem::path&,
-                                                               std::string&)>& load,
-               std::shared_ptr<const void>& out);
+[[nodiscard]] bool readNumber(const Json& j, FieldReader& r, float* out);
+[[nodiscard]] bool readInt(const Json& j, FieldReader& r, int* out);
+[[nodiscard]] bool readIntIn(const Json& j, FieldReader& r, IntRange range, int* out);
+[[nodiscard]] bool readString(const Json& j, FieldReader& r, std::string* out);
+[[nodiscard]] bool readLayerMask(const Json& j, FieldReader& r, LayerMask* out);
+[[nodiscard]] bool readTemplate(const Json& j, FieldReader& r,
+                                std::shared_ptr<const Template>* out);
+[[nodiscard]] bool readFloats(const Json& j, FieldReader& r, std::size_t minCount,
+                              std::size_t maxCount, float* out);
+[[nodiscard]] bool readAsset(
+    const Json& j, FieldReader& r, std::type_index type, const char* folder, const char* extension,
+    const std::function<std::shared_ptr<const void>(const std::filesystem::path&, std::string&)>&
+        load,
+    std::shared_ptr<const void>& out);
 // A text field whose value must pass `valid`; `expected` says what it must be.
-bool readCheckedString(const Json& j, FieldReader& r, bool (*valid)(std::string_view),
-                       const char* expected, std::string* out);
+[[nodiscard]] bool readCheckedString(const Json& j, FieldReader& r, bool (*valid)(std::string_view),
+                                     const char* expected, std::string* out);
 // A path to an object (null for none); `out` receives the object when building.
-bool readObjectPath(const Json& j, FieldReader& r, Object** out);
+[[nodiscard]] bool readObjectPath(const Json& j, FieldReader& r, Object** out);
 // A path to the object of a component that `match` accepts (null for none).
-bool readComponentPath(const Json& j, FieldReader& r,
-                       const std::function<Component*(Component*)>& match, Component** out);
+[[nodiscard]] bool readComponentPath(const Json& j, FieldReader& r,
+                                     const std::function<Component*(Component*)>& match,
+                                     Component** out);
 // An array: `resize` learns its length when building, then `item` reads each element; an
 // item's error is prefixed with its index.
-bool readItems(const Json& j, FieldReader& r, const std::function<void(std::size_t)>& resize,
-               const std::function<bool(const Json&, std::size_t)>& item);
+[[nodiscard]] bool readItems(const Json& j, FieldReader& r,
+                             const std::function<void(std::size_t)>& resize,
+                             const std::function<bool(const Json&, std::size_t)>& item);
 // The index of the name `j` holds in `names`; anything else fails with the list of names:
 // expected "a", "b" or "c".
-bool readNameIndex(const Json& j, FieldReader& r, std::span<const std::string_view> names,
-                   std::size_t* out);
+[[nodiscard]] bool readNameIndex(const Json& j, FieldReader& r,
+                                 std::span<const std::string_view> names, std::size_t* out);
 
 // How values look in the field reference: numbers as scene data writes them, text quoted.
 std::string showNumber(float value);
@@ -99,8 +102,8 @@ std::string withArticle(const std::string& noun);
 
 // Reads a value named in scene data from a table of names, such as {"sphere", Shape::Sphere}.
 template <class E, std::size_t N>
-bool readNamed(const Json& j, FieldReader& r,
-               const std::array<std::pair<std::string_view, E>, N>& names, E* out) {
+[[nodiscard]] bool readNamed(const Json& j, FieldReader& r,
+                             const std::array<std::pair<std::string_view, E>, N>& names, E* out) {
     std::array<std::string_view, N> keys;
     for (std::size_t i = 0; i < N; ++i) keys[i] = names[i].first;
     std::size_t index = 0;
@@ -111,25 +114,29 @@ bool readNamed(const Json& j, FieldReader& r,
 
 template <>
 struct FieldCodec<bool> {
-    static bool read(const Json& j, FieldReader& r, bool* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, bool* out);
     static std::string type() { return "true or false"; }
     static std::string show(bool v) { return v ? "true" : "false"; }
 };
 template <>
 struct FieldCodec<int> {
-    static bool read(const Json& j, FieldReader& r, int* out) { return readInt(j, r, out); }
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, int* out) {
+        return readInt(j, r, out);
+    }
     static std::string type() { return "whole number"; }
     static std::string show(int v) { return std::to_string(v); }
 };
 template <>
 struct FieldCodec<float> {
-    static bool read(const Json& j, FieldReader& r, float* out) { return readNumber(j, r, out); }
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, float* out) {
+        return readNumber(j, r, out);
+    }
     static std::string type() { return "number"; }
     static std::string show(float v) { return showNumber(v); }
 };
 template <>
 struct FieldCodec<std::string> {
-    static bool read(const Json& j, FieldReader& r, std::string* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, std::string* out) {
         return readString(j, r, out);
     }
     static std::string type() { return "text"; }
@@ -138,7 +145,7 @@ struct FieldCodec<std::string> {
 // Vectors are arrays of their components, which lie contiguously from x.
 template <class V, std::size_t N>
 struct FloatArrayCodec {
-    static bool read(const Json& j, FieldReader& r, V* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, V* out) {
         return readFloats(j, r, N, N, out ? &out->x : nullptr);
     }
     static std::string type() { return N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]"; }
@@ -152,19 +159,19 @@ template <>
 struct FieldCodec<Vec4> : FloatArrayCodec<Vec4, 4> {};
 template <>
 struct FieldCodec<Color> {
-    static bool read(const Json& j, FieldReader& r, Color* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, Color* out);
     static std::string type() { return "colour [r, g, b] or [r, g, b, a]"; }
     static std::string show(const Color& c) { return showNumbers(&c.r, 4); }
 };
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quat> {
-    static bool read(const Json& j, FieldReader& r, Quat* out);
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, Quat* out);
     static std::string type() { return "Euler angles [x, y, z] in degrees"; }
 };
 template <>
 struct FieldCodec<LayerMask> {
-    static bool read(const Json& j, FieldReader& r, LayerMask* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, LayerMask* out) {
         return readLayerMask(j, r, out);
     }
     static std::string type() { return "layer names, or a whole number of layer bits"; }
@@ -172,7 +179,8 @@ struct FieldCodec<LayerMask> {
 };
 template <>
 struct FieldCodec<std::shared_ptr<const Template>> {
-    static bool read(const Json& j, FieldReader& r, std::shared_ptr<const Template>* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r,
+                                   std::shared_ptr<const Template>* out) {
         return readTemplate(j, r, out);
     }
     static std::string type() { return "template name or null"; }
@@ -181,7 +189,7 @@ struct FieldCodec<std::shared_ptr<const Template>> {
 // Assets are named by file name; see assets.h.
 template <Asset T>
 struct FieldCodec<std::shared_ptr<const T>> {
-    static bool read(const Json& j, FieldReader& r, std::shared_ptr<const T>* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, std::shared_ptr<const T>* out) {
         std::shared_ptr<const void> found;
         auto load = [](const std::filesystem::path& file, std::string& why) {
             return std::shared_ptr<const void>(AssetTraits<T>::load(file, why));
@@ -201,7 +209,7 @@ struct FieldCodec<std::shared_ptr<const T>> {
 
 template <>
 struct FieldCodec<Ref<Object>> {
-    static bool read(const Json& j, FieldReader& r, Ref<Object>* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, Ref<Object>* out) {
         Object* found = nullptr;
         if (!readObjectPath(j, r, out ? &found : nullptr)) return false;
         if (out) *out = Ref<Object>(found);
@@ -213,7 +221,7 @@ struct FieldCodec<Ref<Object>> {
 // A reference to a component: the path of its object; the first component of the type wins.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static bool read(const Json& j, FieldReader& r, Ref<T>* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, Ref<T>* out) {
         Component* found = nullptr;
         auto match = [](Component* c) -> Component* { return dynamic_cast<T*>(c); };
         if (!readComponentPath(j, r, match, out ? &found : nullptr)) return false;
@@ -227,7 +235,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static bool read(const Json& j, FieldReader& r, std::vector<T>* out) {
+    [[nodiscard]] static bool read(const Json& j, FieldReader& r, std::vector<T>* out) {
         std::vector<T> values;
         if (!readItems(
                 j, r, [&](std::size_t n) { values.resize(out ? n : 0); },

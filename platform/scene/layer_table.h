@@ -20,7 +20,7 @@ public:
     LayerTable();
     // Reads {"layers": [names...], "ignoreCollisions": [["A", "B"], ["C", "*"]]}.
     // Returns false with the reader's error set when the table is malformed.
-    bool read(const Json& json, JsonReader& in);
+    [[nodiscard]] bool read(const Json& json, JsonReader& in);
 
     const std::string& name(int layer) const;
     int layerNamed(std::string_view name) const;  // -1 when no layer has that name

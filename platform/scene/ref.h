@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -27,8 +29,10 @@ public:
         // without taking a share of the target, which costs two atomic operations.
         return ptr_.expired() ? nullptr : raw_;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a reference whose target has gone is a bug in the caller: debug builds
+    // stop there and name the type, release builds read it as null as get() does.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return !ptr_.expired(); }
     bool alive() const { return !ptr_.expired(); }
     void reset() {
@@ -44,6 +48,18 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* checked() const {
+#ifndef NDEBUG
+        if (ptr_.expired()) {
+            // The function's own name carries "T = ..." with the target's type.
+            std::fprintf(stderr, "Ref: dereference of a dead or empty reference in %s\n",
+                         __PRETTY_FUNCTION__);
+            std::abort();
+        }
+#endif
+        return get();
+    }
+
     std::weak_ptr<T> ptr_;
     T* raw_ = nullptr;  // the target while ptr_ has not expired
 };

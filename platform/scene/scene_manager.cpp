@@ -127,7 +127,8 @@ void SceneManager::endOfFrame() {
     if (requested_) {
         const int index = *requested_;
         requested_.reset();
-        loadSceneNow(index);
+        // A scene that fails to load has logged why (file, object, field); the current one stays.
+        (void)loadSceneNow(index);
     }
 }
 

@@ -52,14 +52,14 @@ public:
     int activeSceneBuildIndex() const;
 
     // Both return false (and log why) for a scene that is not in the build list.
-    bool loadScene(int buildIndex);
-    bool loadScene(std::string_view name);
+    [[nodiscard]] bool loadScene(int buildIndex);
+    [[nodiscard]] bool loadScene(std::string_view name);
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
 
     // Loads the requested scene now, outside the frame loop (start-up, tools, tests), in place of
     // any held background load or requested load. Returns false when the scene is missing or its
     // data is faulty; the current scene, a held load and a requested one then stay.
-    bool loadSceneNow(int buildIndex);
+    [[nodiscard]] bool loadSceneNow(int buildIndex);
 
     // Called by the world at the end of each frame.
     void endOfFrame();

@@ -192,12 +192,12 @@ private:
 // Decodes one stream from the start of `bytes`; anything after its MessageEnd is ignored. Nothing
 // taken from the bytes can make it read out of bounds, recurse, loop or allocate more than a small
 // multiple of the input size. A stream it cannot decode gives the reason, naming the record.
-Result<Graph> read(std::string_view bytes);
+[[nodiscard]] Result<Graph> read(std::string_view bytes);
 
 // Encodes the graph's root and everything it reaches as one stream (record layout in
 // nrbf_writer.cpp). Fails, naming the cause, only for a graph the format cannot hold: a root that
 // is not an object, an array or a string, or a Primitive-declared member or item whose value is not
 // a primitive of the declared type.
-Result<std::string> write(const Graph& graph);
+[[nodiscard]] Result<std::string> write(const Graph& graph);
 
 }  // namespace platform::nrbf

@@ -7,8 +7,8 @@
 namespace platform::storage {
 
 // writeFileAtomic without waiting for queued writes first: the writer thread's own step.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
-                 std::string* why = nullptr);
+[[nodiscard]] bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                               std::string* why = nullptr);
 
 // False for a file in the data folder while another copy of the game holds it.
 bool mayChange(const std::filesystem::path& file);

@@ -45,7 +45,7 @@ PathState inspect(const std::filesystem::path& path);
 
 // Renames a damaged file to "<name>.bad", replacing the last one kept. False (with `why`) when
 // the rename fails.
-bool setAside(const std::filesystem::path& file, std::string& why);
+[[nodiscard]] bool setAside(const std::filesystem::path& file, std::string& why);
 
 // Removes the "<name>.tmp-<pid>" files that writes killed halfway left in `dir`, keeping those of
 // processes still running.
@@ -53,16 +53,17 @@ void removeStaleTemporaries(const std::filesystem::path& dir);
 
 // The whole file as bytes, or nullopt when it cannot be read or is not a regular file or holds
 // more than `maxBytes` (with the reason in `why`, if given).
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why = nullptr,
-                                    std::size_t maxBytes = SIZE_MAX);
+[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& file,
+                                                  std::string* why = nullptr,
+                                                  std::size_t maxBytes = SIZE_MAX);
 
 // Replaces the file so that a reader sees either the old or the new contents, never a mix: the
 // bytes go to "<name>.tmp-<pid>" in the same folder, are flushed to disk and then renamed over the
 // target. On failure the temporary is removed, the old file is untouched, a warning names the file
 // and the result is false, with the step that failed and why in `why`, if given ("rename:
 // Permission denied").
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes,
-                     std::string* why = nullptr);
+[[nodiscard]] bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes,
+                                   std::string* why = nullptr);
 
 // A write handed to the writer thread: whether it is done and how it went.
 class PendingWrite {
@@ -102,6 +103,6 @@ void finishWrites();
 void setFlushToDisk(bool flush);
 
 // True when a file was removed; false when there was none (or it is a folder, or removal failed).
-bool deleteFile(const std::filesystem::path& file);
+[[nodiscard]] bool deleteFile(const std::filesystem::path& file);
 
 }  // namespace platform::storage

@@ -33,7 +33,7 @@ public:
 };
 
 // Parses "UpperLeft" .. "LowerRight"; false for any other name.
-bool parseTextAlign(const std::string& name, TextAlign* out);
+[[nodiscard]] bool parseTextAlign(const std::string& name, TextAlign* out);
 
 // A text label. Labels do not catch the pointer unless told to.
 class Text : public Graphic {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../case_named.h"
 #include "game/GameState.h"
 #include "game/objects/AudioManager.h"
 #include "game/objects/SceneMusic.h"
@@ -75,6 +76,8 @@ struct HitCase {
     bool sounds;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class SurfaceHits : public Sound, public testing::WithParamInterface<HitCase> {};
 
 TEST_P(SurfaceHits, SoundOnlyWhenStruckHardEnough) {
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SurfaceHits,
                          testing::Values(HitCase{"falling body: 2 x 3", true, {0, -3, 0}, true},
                                          HitCase{"sliding body: 0", true, {3, 0, 0}, false},
                                          HitCase{"speed exactly 1", false, {0, 0, 1}, true},
-                                         HitCase{"speed below 1", false, {0, 0, 0.99f}, false}));
+                                         HitCase{"speed below 1", false, {0, 0, 0.99f}, false}),
+                         rebound_test::CaseNamed());
 
 TEST_F(Sound, HitsOffTheContactLayersAreSilent) {
     auto& surface = world.createObject("Floor").addComponent<SurfaceHit>();

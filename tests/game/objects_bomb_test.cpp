@@ -86,6 +86,8 @@ struct TouchCase {
     bool explodes;
 };
 
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+
 class BombTouches : public Bombs, public testing::WithParamInterface<TouchCase> {};
 
 TEST_P(BombTouches, OnlyAHardHitByABodyOfTheContactLayersSetsItOff) {
@@ -227,6 +229,8 @@ struct BlastCase {
     int enemies;
     bool zoomed;
 };
+
+void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.name; }
 
 class ShippedBlasts : public Bombs, public testing::WithParamInterface<BlastCase> {
 protected:

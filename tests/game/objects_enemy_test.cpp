@@ -278,6 +278,8 @@ struct RouteCase {
     bool walks;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
 class Routes : public Patrols, public testing::WithParamInterface<RouteCase> {};
 
 TEST_P(Routes, ARouteWithAPointInReachOfEveryWayPointIsRefusedAtStart) {
@@ -344,6 +346,8 @@ struct TurnCase {
     bool turns;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.degrees << " degrees"; }
+
 class Turns : public Patrols, public testing::WithParamInterface<TurnCase> {};
 
 // Standing on its first target and facing +z, the walker finds its next target at the angle.
@@ -369,9 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Turns,
                          testing::Values(TurnCase{90, false}, TurnCase{144, false},
                                          TurnCase{145, false}, TurnCase{146, true},
                                          TurnCase{180, true}),
-                         [](const auto& info) {
-                             return "Degrees" + std::to_string(int(info.param.degrees));
-                         });
+                         CaseNamed());
 
 TEST_F(Patrols, WhileATurnPlaysItTestsTheReachButDoesNotSteer) {
     Enemy& enemy = walker({{0, 0, -4}, {0, 0, 0}, {0, 0, -3}});

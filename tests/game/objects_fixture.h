@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "platform/render/virtual_camera.h"
 #include "platform/scene/content.h"
 #include "platform/scene/world.h"
+#include "../case_named.h"
 #include "../test_world.h"
 
 namespace rebound_test {
@@ -35,29 +35,6 @@ inline platform::LayerMask maskOf(std::initializer_list<int> layers) {
     for (int layer : layers) mask.value |= 1 << layer;
     return mask;
 }
-
-// A table case's label as a test name: its words run together, capitalised.
-inline std::string caseName(std::string_view label) {
-    std::string name;
-    bool upper = true;
-    for (char ch : label) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) {
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
-
-// Names each instance of a table after its case's `name`.
-struct CaseNamed {
-    template <class Info>
-    std::string operator()(const Info& info) const {
-        return caseName(info.param.name);
-    }
-};
 
 inline std::shared_ptr<const platform::AudioClip> silentClip(float seconds) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 1000), 0);

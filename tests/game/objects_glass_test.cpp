@@ -58,6 +58,8 @@ struct StrikeCase {
     bool breaks;
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
+
 class Strikes : public Panes, public testing::WithParamInterface<StrikeCase> {};
 
 TEST_P(Strikes, BreaksOnlyWhenStruckFasterThanOne) {

@@ -62,6 +62,10 @@ struct GapCase {
     const char* line;
 };
 
+void PrintTo(const GapCase& c, std::ostream* os) {
+    *os << (c.enemyRadius == 0.5f ? "gap equal to both radii" : "gap wider than both radii");
+}
+
 class Interception : public LastEnemyPrediction, public testing::WithParamInterface<GapCase> {};
 
 TEST_P(Interception, ZoomsWhenTheGapIsAtMostBothRadii) {
@@ -84,10 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Interception,
                          testing::Values(GapCase{0.5f, "INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.5"},
                                          GapCase{0.49f,
                                                  "NOT INTERSECT 0.75 DIST RAD 1:0.25 RAD 2: 0.49"}),
-                         [](const auto& info) {
-                             return info.param.enemyRadius == 0.5f ? "GapEqualToBothRadii"
-                                                                   : "GapWiderThanBothRadii";
-                         });
+                         CaseNamed());
 
 // Ray lanes: 0 is the central ray, 1 and 2 the side rays at -x and +x.
 struct Slab {
@@ -102,6 +103,8 @@ struct BlockCase {
     bool tested;
     bool drawsRays;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class Blocking : public LastEnemyPrediction, public testing::WithParamInterface<BlockCase> {};
 
@@ -211,6 +214,8 @@ struct StrikeCase {
     bool zooms;
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
+
 class LastStrike : public LastEnemyPrediction, public testing::WithParamInterface<StrikeCase> {};
 
 TEST_P(LastStrike, ZoomsOnlyOnAStrikeThatKills) {
@@ -247,6 +252,8 @@ struct MissCase {
     bool slowMotionAfter;
     int gameOvers;
 };
+
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
 class MissedZoom : public LastEnemyPrediction, public testing::WithParamInterface<MissCase> {};
 

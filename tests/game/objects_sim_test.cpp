@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../case_named.h"
 #include "sim_run.h"
 
 namespace {
@@ -40,6 +41,8 @@ struct SampleLevel {
     const char* throws;
 };
 
+void PrintTo(const SampleLevel& c, std::ostream* os) { *os << c.name; }
+
 class SampleLevels : public testing::TestWithParam<SampleLevel> {};
 
 // The sample levels stay winnable with the throws their designer found.
@@ -57,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SampleLevels,
                                          SampleLevel{"Classic_Level_1_7", "--throw 2"},
                                          SampleLevel{"Classic_Level_1_8",
                                                      "--throw -33 --throw 11"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rebound_test::CaseNamed());
 
 }  // namespace

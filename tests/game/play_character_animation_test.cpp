@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../case_named.h"
 #include "game/play/CharacterAnimation.h"
 #include "game_fixture.h"
 #include "platform/anim/anim.h"
@@ -117,6 +118,6 @@ TEST_P(ShippedCharacter, EveryPartTheClipsKeyIsInTheBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ShippedCharacter, testing::Values("Hero", "Enemy"),
-                         [](const auto& info) { return std::string(info.param); });
+                         rebound_test::CaseNamed());
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../case_named.h"
 #include "game/GameState.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreHandler.h"
@@ -67,14 +68,14 @@ TEST_F(LevelPlay, ADeathInSlowMotionCompletesOneRealSecondLater) {
 TEST_F(LevelPlay, ASceneLoadCancelsAPendingCompletionAndClearsTheVictory) {
     GameManager::EnemyIsDead();
     GameManager::EnemyIsDead();
-    world.scenes().loadScene(2);  // a restart
+    ASSERT_TRUE(world.scenes().loadScene(2));  // a restart
     rebound_test::runFor(world, 2);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(manager()._isVictory);
     EXPECT_EQ(manager().EnemyCount(), 2);
 
     manager()._isVictory = true;
-    world.scenes().loadScene(2);
+    ASSERT_TRUE(world.scenes().loadScene(2));
     world.frame(0);
     EXPECT_FALSE(manager()._isVictory);
 }
@@ -83,7 +84,7 @@ TEST_F(LevelPlay, GameOverIsRaisedOncePerLevelUnlessTheLevelWasWon) {
     GameManager::GameOver();
     GameManager::GameOver();
     EXPECT_EQ(gameOvers, 1);
-    world.scenes().loadScene(2);  // a restart plays the level anew
+    ASSERT_TRUE(world.scenes().loadScene(2));  // a restart plays the level anew
     world.frame(0);
     GameManager::GameOver();
     EXPECT_EQ(gameOvers, 2);
@@ -103,6 +104,8 @@ struct OverlayCase {
     bool green;
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.text; }
+
 class FrameTimeOverlay : public testing::TestWithParam<OverlayCase> {};
 
 TEST_P(FrameTimeOverlay, ShowsMillisecondsAndFramesPerSecond) {
@@ -121,7 +124,8 @@ TEST_P(FrameTimeOverlay, ShowsMillisecondsAndFramesPerSecond) {
 INSTANTIATE_TEST_SUITE_P(SteadyRates, FrameTimeOverlay,
                          testing::Values(OverlayCase{1.0f / 30, "33.3 ms (30 fps)", false},
                                          OverlayCase{1.0f / 120, "8.3 ms (120 fps)", true},
-                                         OverlayCase{1.0f / 60, "16.7 ms (60 fps)", false}));
+                                         OverlayCase{1.0f / 60, "16.7 ms (60 fps)", false}),
+                         rebound_test::CaseNamed());
 
 TEST(FrameTime, SmoothsTheRealFrameDuration) {
     World world;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../case_named.h"
 #include "platform/app/app.h"
 #include "platform/input/screen.h"
 #include "platform/render/render.h"
@@ -15,6 +16,8 @@ struct Window {
     const char* name;
     int width, height;
 };
+
+void PrintTo(const Window& c, std::ostream* os) { *os << c.name; }
 
 class LevelCamera : public testing::TestWithParam<Window> {
 protected:
@@ -64,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Aspects, LevelCamera,
                          testing::Values(Window{"Portrait9by16", 540, 960},
                                          Window{"Portrait9by21", 540, 1260},
                                          Window{"Landscape16by9", 1280, 720}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rebound_test::CaseNamed());
 
 }  // namespace

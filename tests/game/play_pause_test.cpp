@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../case_named.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
@@ -143,6 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PauseAt{"After0_6s", 36}, PauseAt{"After0_7s", 42}, PauseAt{"After0_8s", 48},
                     PauseAt{"After0_9s", 54}, PauseAt{"After1_0s", 60}, PauseAt{"After1_1s", 66},
                     PauseAt{"AtItsLastFrame", 68}, PauseAt{"ForOneFrame", 20, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../case_named.h"
 #include "game/GameState.h"
 #include "game/play/CharacterAnimation.h"
 #include "game/play/GameManager.h"
@@ -119,6 +120,10 @@ struct SideCase {
     float lineLength;
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << "side wall at " << c.sideWallZ << ", line " << c.lineLength;
+}
+
 class AimSideRays : public Hero, public testing::WithParamInterface<SideCase> {};
 
 TEST_P(AimSideRays, ShortenTheLineOnlyWhenMoreThanOneUnitNearer) {
@@ -133,7 +138,8 @@ TEST_P(AimSideRays, ShortenTheLineOnlyWhenMoreThanOneUnitNearer) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AimSideRays,
                          testing::Values(SideCase{9.5f, 10},  // 9.51 from the origin: not enough
-                                         SideCase{8.9f, std::sqrt(8.9f * 8.9f + 0.25f)}));
+                                         SideCase{8.9f, std::sqrt(8.9f * 8.9f + 0.25f)}),
+                         rebound_test::CaseNamed());
 
 TEST_F(Hero, TilingIsTheLineLengthToTheNearestHalf) {
     for (const auto& [faceZ, tiling] :
@@ -245,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         NothingToThrow{"Won", true,
                        [](World&, PlayerController&) { GameManager::levelCompletedEvent.raise(); }},
         NothingToThrow{"Lost", true, [](World&, PlayerController&) { GameManager::GameOver(); }}),
-    [](const testing::TestParamInfo<NothingToThrow>& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 TEST_F(Hero, APressOnTheInterfaceDoesNotAimButOneOnTheLevelDoes) {
     Object& button = world.createObject("Button");
@@ -352,4 +358,5 @@ TEST_P(ShippedHero, ATapDuringTheFollowThroughNeverStopsTheThrows) {
     EXPECT_EQ(ScoreHandler::curNumberOfThrows, left - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TapTimes, ShippedHero, testing::Values(0.05f, 0.2f, 0.26f, 0.29f, 0.4f));
+INSTANTIATE_TEST_SUITE_P(TapTimes, ShippedHero, testing::Values(0.05f, 0.2f, 0.26f, 0.29f, 0.4f),
+                         rebound_test::CaseNamed());

@@ -114,6 +114,8 @@ struct PinCase {
     bool crate;  // else an enemy that takes two hits
 };
 
+void PrintTo(const PinCase& c, std::ostream* os) { *os << c.name; }
+
 class ShieldPinning : public ShieldPushing, public testing::WithParamInterface<PinCase> {};
 
 TEST_P(ShieldPinning, KeepsItsSpeedAndIsGoneWithinItsLifetimeAndTheGrace) {

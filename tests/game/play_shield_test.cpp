@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../case_named.h"
 #include "game/GameState.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
@@ -62,6 +62,8 @@ struct RicochetCase {
     const char* logLine;  // "" when no axis check fires
 };
 
+void PrintTo(const RicochetCase& c, std::ostream* os) { *os << c.name; }
+
 class Ricochet : public ShieldFixture, public testing::WithParamInterface<RicochetCase> {};
 
 TEST_P(Ricochet, ReflectsExactlyAfterTheAxisChecks) {
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {12, 0, 16},
                      {0.06f, 0, -0.999f},
                      reflected({-0.6f, 0, 0.8f}, {0.06f, 0, -0.999f}),
-                     "X REFLECTION INVERT"}));
+                     "X REFLECTION INVERT"}),
+    rebound_test::CaseNamed());
 
 TEST_F(ShieldFixture, HandlesOneObstacleContactPerStepAndNoneOffItsLayers) {
     Shield& shield = makeShield();
@@ -467,12 +470,7 @@ TEST_P(WallBounce, LeavesAsOffASharpEdgedBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallBounce, testing::ValuesIn(bounces()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         rebound_test::CaseNamed());
 
 // Struck anywhere within a few hundredths of the seam, at steep, middling and glancing angles,
 // in play and zoomed, two flush walls bounce the shield as one face.

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../case_named.h"
 #include "game/aim/Zoom.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayerController.h"
@@ -312,8 +313,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ThrowNearTheWin,
                                          TapNearTheWin{Moment::Kill, 0.05},
                                          TapNearTheWin{Moment::Completed, -0.05},
                                          TapNearTheWin{Moment::Completed, 0.02}),
-                         [](const testing::TestParamInfo<TapNearTheWin>& info) {
-                             return rowName(info.param);
-                         });
+                         rebound_test::CaseNamed());
 
 }  // namespace

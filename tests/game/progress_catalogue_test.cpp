@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../case_named.h"
 #include "game/play/ScoreHandler.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/SaveSystem.h"
@@ -51,6 +52,8 @@ struct NextCase {
     bool lastLevelWarning;
 };
 
+void PrintTo(const NextCase& c, std::ostream* os) { *os << "level " << c.won << " won"; }
+
 class NextLevel : public Catalogue, public testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextLevel, FollowsTheNamesAndWraps) {
@@ -67,7 +70,8 @@ TEST_P(NextLevel, FollowsTheNamesAndWraps) {
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, NextLevel,
                          testing::Values(NextCase{1, "Classic_Level_1_3", false},
                                          NextCase{3, "Classic_Level_2_1", false},
-                                         NextCase{6, "Classic_Level_1_1", true}));
+                                         NextCase{6, "Classic_Level_1_1", true}),
+                         rebound_test::CaseNamed());
 
 TEST_F(Catalogue, StarsAreThrowsLeftClampedAndTheBestStays) {
     start();
@@ -179,7 +183,7 @@ TEST_F(Catalogue, ASecondCatalogueChangesNothing) {
     start();
     world->frame(1.0f / 60);
     ASSERT_TRUE(world->scenes().loadSceneNow(0));  // the start-up scene opened again
-    world->scenes().loadScene("Classic_Level_1_1");
+    ASSERT_TRUE(world->scenes().loadScene("Classic_Level_1_1"));
     world->frame(1.0f / 60);
     world->frame(1.0f / 60);
     EXPECT_EQ(LevelManager::levelCount, 2);  // two level starts, each counted once
@@ -207,6 +211,8 @@ struct DetourCase {
     const char* secondWon;
     const char* shownNext;
 };
+
+void PrintTo(const DetourCase& c, std::ostream* os) { *os << c.name; }
 
 class NextAfterADetour : public Catalogue, public testing::WithParamInterface<DetourCase> {};
 
@@ -239,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](World& w) {
                        LevelManager::ToMenuScene();
                        rebound_test::runFor(w, 0.2f);
-                       w.scenes().loadScene(LevelManager::currentLevel->levelName);
+                       ASSERT_TRUE(w.scenes().loadScene(LevelManager::currentLevel->levelName));
                    },
                    "Classic_Level_1_2", "Classic_Level_1_3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 }  // namespace

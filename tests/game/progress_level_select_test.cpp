@@ -12,6 +12,7 @@
 #include "game/progress/SelectLevelMenu.h"
 #include "menu_fixture.h"
 #include "platform/core/json_reader.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui.h"
 #include "../test_world.h"
 
@@ -111,6 +112,22 @@ TEST_F(LevelSelect, ALockedButtonShowsItsLockAndShakesWhenTapped) {
     tap(menu, *all[1]);  // an open level takes the press, with no shake
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(menu.world().scenes().activeSceneName(), "Classic_Level_1_2");
+}
+
+// A level whose scene is not in the build list (a save from another build): the choice is refused
+// with the scene manager's line, and the catalogue stays on the level it was on.
+TEST_F(LevelSelect, ChoosingALevelWhoseSceneIsMissingLeavesTheCatalogueWhereItWas) {
+    rebound_test::MenuWorld::catalogue(8, 2);
+    menu.open(1);
+    auto& button = *buttons()[1]->getComponent<LevelButton>();
+    log::Capture capture;
+    button.ChooseLevel("Classic_Level_9_9");
+    EXPECT_TRUE(capture.contains("\"Classic_Level_9_9\": not in the build list"));
+    ASSERT_TRUE(LevelManager::currentLevel && LevelManager::nextLevel);
+    EXPECT_EQ(LevelManager::currentLevel->levelName, "Classic_Level_1_1");
+    EXPECT_EQ(LevelManager::nextLevel->levelName, "Classic_Level_1_1");
+    menu.frame();
+    EXPECT_EQ(menu.world().scenes().activeSceneName(), "Menu");
 }
 
 TEST_F(LevelSelect, PressingAnUnlockedButtonOpensItsLevel) {

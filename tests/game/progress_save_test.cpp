@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "../case_named.h"
 #include "../platform/nrbf_golden.h"
 #include "game/progress/SaveStream.h"
 #include "game/progress/SaveSystem.h"
@@ -86,7 +87,8 @@ TEST_P(SaveFileLayouts, ReadAsTheSameProgress) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SaveFileLayouts,
                          testing::Values("0-in-place", "1-array-after-the-root",
                                          "2-levels-after-the-array", "3-strings-by-reference",
-                                         "4-another-library"));
+                                         "4-another-library"),
+                         rebound_test::CaseNamed());
 
 TEST(SaveFile, DamagedFilesWarnOnceAndStartFresh) {
     rebound_test::DataFolder data("save-damaged");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
 
+#include "../case_named.h"
 #include "game/shop/CoinManager.h"
 #include "game/shop/Normalization.h"
 #include "progress_fixture.h"
@@ -70,6 +72,10 @@ struct Abbreviation {
     const char* text;
 };
 
+void PrintTo(const Abbreviation& c, std::ostream* os) {
+    *os << std::fixed << std::setprecision(0) << c.balance << " as " << c.text;
+}
+
 class NormalizeScore : public testing::TestWithParam<Abbreviation> {};
 
 TEST_P(NormalizeScore, AbbreviatesWithTheFormat) {
@@ -84,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Abbreviation{999999, "1000.0K"}, Abbreviation{1000000, "1.0M"},
                     Abbreviation{1234567, "1.2M"}, Abbreviation{999999999.0f, "1.0B"},
                     Abbreviation{2147483647.0f, "2.1B"}, Abbreviation{1e12f, "1.0T"},
-                    Abbreviation{-5000, "-5000"}));
+                    Abbreviation{-5000, "-5000"}),
+    rebound_test::CaseNamed());
 
 }  // namespace

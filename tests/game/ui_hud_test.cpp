@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../case_named.h"
 #include "game/play/FirstTimeHint.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseMenu.h"
@@ -200,10 +201,10 @@ TEST_F(Hud, PanelsAreHiddenAtEverySceneLoadAndTheHudOnlyShowsInLevels) {
         EXPECT_EQ(hud()._throwsImages.size(), 4u);
     }
 
-    world().scenes().loadSceneNow(1);
+    ASSERT_TRUE(world().scenes().loadSceneNow(1));
     EXPECT_FALSE(UIMain::canvas->enabled());
     EXPECT_TRUE(hud()._throwsImages.empty());  // no score handler in the menu
-    world().scenes().loadSceneNow(2);
+    ASSERT_TRUE(world().scenes().loadSceneNow(2));
     EXPECT_TRUE(UIMain::canvas->enabled());
 }
 
@@ -271,7 +272,7 @@ TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
         frames(1);
         EXPECT_EQ(settings().getInt("Menu"), panel);
         EXPECT_EQ(world().activeScene().name(), "Menu");
-        world().scenes().loadSceneNow(2);
+        ASSERT_TRUE(world().scenes().loadSceneNow(2));
     }
     EXPECT_FALSE(hud().receiveMessage("Fly"));
 }
@@ -438,6 +439,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{"Pixel3XL_LSLLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSL},
                     Layout{"Pixel3XL_LSR", 540, 1110, SafeArea::SimDevice::Pixel3XL_LSR},
                     Layout{"Pixel3XL_LSRLandscape", 1110, 540, SafeArea::SimDevice::Pixel3XL_LSR}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 }  // namespace

@@ -65,6 +65,29 @@ TEST_F(UiSafeArea, SimulatedPhonesOnlyApplyInTheEditor) {
     SafeArea::Sim = SafeArea::SimDevice::None;
 }
 
+// A square screen sits on the line between the two orientations, and the component reads it
+// two ways: as portrait for the refit (a screen at least as tall as it is wide), but as not
+// taller than wide when it picks a simulated phone's area, which gives the landscape one.
+TEST_F(UiSafeArea, ASquareScreenIsFittedAsPortrait) {
+    screen().resize(1000, 1000);
+    screen().safeArea = {0, 50, 1000, 900};
+    auto& area = panel->object().addComponent<SafeArea>();
+    expectAnchors(*panel, {0, 0.05f}, {1, 0.95f});
+    EXPECT_EQ(area.LastOrientation, SafeArea::FitOrientation::Portrait);
+}
+
+TEST_F(UiSafeArea, ASimulatedPhoneOnASquareScreenTakesItsLandscapeArea) {
+    screen().resize(1000, 1000);
+    screen().safeArea = {0, 50, 1000, 900};
+    world.time().isEditor = true;
+    SafeArea::Sim = SafeArea::SimDevice::iPhoneX;
+    auto& area = panel->object().addComponent<SafeArea>();
+    SafeArea::Sim = SafeArea::SimDevice::None;
+    // iPhone X landscape: (0.054187194, 0.056, 0.89162564, 0.944) of the screen
+    expectAnchors(*panel, {0.054187194f, 0.056f}, {0.94581283f, 1});
+    EXPECT_EQ(area.LastOrientation, SafeArea::FitOrientation::Portrait);
+}
+
 TEST_F(UiSafeArea, AnObjectWithoutARectangleDestroysItself) {
     Object& bare = world.createObject("Bare");
     bare.addComponent<SafeArea>();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../case_named.h"
 #include "platform/anim/anim.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
@@ -151,6 +152,8 @@ struct BadFile {
     std::string error;
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class AnimMalformed : public testing::TestWithParam<BadFile> {
 protected:
     static void SetUpTestSuite() {
@@ -265,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EmptyClip", controller("[]", R"([{"name": "idle", "clip": "Short"}])"),
                 "anim/X.json: states[0].clip: anim/clips/Short.json: length: must be more than "
                 "0"}),
-    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 // Scene data names a controller by file name; each is read once, and a broken one is the
 // field's error.

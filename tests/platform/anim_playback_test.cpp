@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../case_named.h"
 #include "platform/anim/anim.h"
 #include "platform/core/log.h"
 #include "platform/scene/content.h"
@@ -151,6 +152,10 @@ struct Rate {
     float slid;  // where Model is after two frames of 0.25 s
 };
 
+void PrintTo(const Rate& r, std::ostream* os) {
+    *os << "time scale " << r.timeScale << ", speed " << r.speed;
+}
+
 class AnimRate : public AnimPlayback, public testing::WithParamInterface<Rate> {};
 
 TEST_P(AnimRate, PlaybackFollowsScaledTimeTimesTheAnimatorSpeed) {
@@ -165,7 +170,8 @@ TEST_P(AnimRate, PlaybackFollowsScaledTimeTimesTheAnimatorSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, AnimRate,
                          testing::Values(Rate{1, 1, 0.5f}, Rate{0.5f, 1, 0.25f},
-                                         Rate{0.5f, 2, 0.5f}, Rate{0, 1, 0}, Rate{1, -1, 0}));
+                                         Rate{0.5f, 2, 0.5f}, Rate{0, 1, 0}, Rate{1, -1, 0}),
+                         rebound_test::CaseNamed());
 
 // Motion: "walk" moves the root 2 units along its z each second, looping; "turn" (on the
 // trigger) turns it 90 degrees over 1 s and ends with TurnEnd.

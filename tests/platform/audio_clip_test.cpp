@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "../case_named.h"
 #include "platform/audio/audio.h"
 #include "platform/core/json_reader.h"
 #include "platform/core/json_text.h"
@@ -84,6 +85,8 @@ struct GoodWav {
     std::vector<std::int16_t> samples;
 };
 
+void PrintTo(const GoodWav& c, std::ostream* os) { *os << c.name; }
+
 class AudioWavGood : public testing::TestWithParam<GoodWav> {};
 
 TEST_P(AudioWavGood, DecodesToSixteenBitSamples) {
@@ -125,13 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 8000,
                 {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 struct BadWav {
     const char* name;
     Bytes file;
     const char* error;
 };
+
+void PrintTo(const BadWav& c, std::ostream* os) { *os << c.name; }
 
 class AudioWavBad : public testing::TestWithParam<BadWav> {};
 
@@ -164,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                "sample rate 0 is out of range"},
         BadWav{"BadBlockAlign", riff({fmt(1, 1, 8000, 16, 3), chunk("data", Bytes(6, 0))}),
                "block align 3 does not fit 1 channels of 16 bits"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 // Every cut of a file either fails with a reason or, once the data chunk is whole, decodes the
 // same samples: nothing past the end is ever read.
@@ -219,6 +224,12 @@ struct GroupCase {
     const char* error;  // empty: it parses
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.json;
+    if (*c.error) *os << " fails: " << c.error;
+    else *os << " reads " << c.volume;
+}
+
 class AudioMixerGroupFile : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(AudioMixerGroupFile, ReadsTheVolumeOrSaysWhyNot) {
@@ -246,13 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{"[1]", 0, "expected an object"},
                     GroupCase{"{", 0,
                               "line 1, column 2: syntax error while parsing object key - "
-                              "unexpected end of input; expected string literal"}));
+                              "unexpected end of input; expected string literal"}),
+    rebound_test::CaseNamed());
 
 // The game's own clips and groups, as the generator wrote them.
 struct ShippedClip {
     const char* name;
     float seconds;
 };
+
+void PrintTo(const ShippedClip& c, std::ostream* os) { *os << c.name; }
 
 class AudioContent : public testing::TestWithParam<ShippedClip> {};
 
@@ -275,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShippedClip{"hit_enemy", 0.25f}, ShippedClip{"wall_hit", 0.06f},
                     ShippedClip{"explosion", 0.8f}, ShippedClip{"fuse", 2.0f},
                     ShippedClip{"glass_break", 0.6f}, ShippedClip{"button", 0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rebound_test::CaseNamed());
 
 TEST(AudioContentFuse, LastsExactlyTwoSecondsForTheBombsFuse) {
     Content content(REBOUND_CONTENT_DIR);

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "../case_named.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
@@ -72,6 +73,8 @@ struct PitchCase {
     int framesHeard;  // after the frame it starts in
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
+
 class AudioPlaybackPitch : public AudioPlayback, public testing::WithParamInterface<PitchCase> {};
 
 // A one-second clip lasts 1 / pitch real seconds; the time scale does not touch it.
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Pitches, AudioPlaybackPitch,
                                          PitchCase{"Half", 0.5f, 1, 16},
                                          PitchCase{"SlowMotion", 1, 0.25f, 8},
                                          PitchCase{"Paused", 1, 0, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rebound_test::CaseNamed());
 
 TEST_F(AudioPlayback, FrameTimesThatFallARoundingErrorShortStillEndOnTime) {
     AudioSource& s = source(silence(1.0f, 22050));

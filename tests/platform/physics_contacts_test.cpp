@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../case_named.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 
@@ -73,6 +74,8 @@ struct ImpactCase {
     Vec3 expectedNormal;  // as the moving ball receives it
 };
 
+void PrintTo(const ImpactCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsImpacts : public PhysicsContacts, public ::testing::WithParamInterface<ImpactCase> {};
 
 TEST_P(PhysicsImpacts, NormalPointsAtTheReceiverAndRelativeVelocityIsTakenBeforeTheStep) {
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImpactCase{"Glancing", {8, 0, 6}, {}, CollisionDetection::Discrete, {-1, 0, 0}},
         ImpactCase{"GlancingSwept", {16, 0, 12}, {}, CollisionDetection::Continuous, {-1, 0, 0}},
         ImpactCase{"BallOnBall", {5, 0, 0}, {-5, 0, 0}, CollisionDetection::Discrete, {-1, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    rebound_test::CaseNamed());
 
 TEST_F(PhysicsContacts, RestingContactEntersOnceThenStaysWithAnUpwardNormal) {
     physics.setGravity({0, -9.81f, 0});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../case_named.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 
@@ -45,6 +46,10 @@ struct Timing {
     float fixedStep;
     bool flat;  // held at one height like the shield, or free in all three axes
 };
+
+void PrintTo(const Timing& t, std::ostream* os) {
+    *os << (t.timeScale == 1 ? "normal" : "slow motion") << (t.flat ? " flat" : " free");
+}
 
 class PhysicsShieldBox : public ::testing::TestWithParam<Timing> {
 protected:
@@ -171,11 +176,7 @@ TEST_P(PhysicsShieldBox, ABallNeverSinksIntoThinWallsTheirSeamsOrTheirEnds) {
 INSTANTIATE_TEST_SUITE_P(Timings, PhysicsShieldBox,
                          ::testing::Values(Timing{1, 0.02f, true}, Timing{0.3f, 0.006f, true},
                                            Timing{1, 0.02f, false}, Timing{0.3f, 0.006f, false}),
-                         [](const auto& info) {
-                             const Timing& t = info.param;
-                             return std::string(t.timeScale == 1 ? "Normal" : "SlowMotion") +
-                                    (t.flat ? "Flat" : "Free");
-                         });
+                         rebound_test::CaseNamed());
 
 class PhysicsMotion : public ::testing::Test {
 protected:

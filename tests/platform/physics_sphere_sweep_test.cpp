@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "../case_named.h"
 #include "platform/physics/sphere_sweep.h"
 
 namespace platform {
@@ -68,12 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"centre inside, moving deeper", kCube, {0.2f, 0.9f, 0}, {0, -1, 0}, 0.0f,
                   {0, 1, 0}},
         SweepCase{"not moving", kCube, {-3, 0, 0}, {0, 0, 0}, std::nullopt, {}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    rebound_test::CaseNamed());
 
 }  // namespace
 }  // namespace platform

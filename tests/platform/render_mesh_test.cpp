@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../case_named.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
 #include "../expect_near.h"
@@ -17,6 +18,8 @@ struct PrimitiveCase {
     Vec3 extents;  // of the local bounds, centred on the origin
     bool closed;   // a solid around the origin, so every face looks away from it
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderPrimitives : public testing::TestWithParam<PrimitiveCase> {};
 
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"cylinder", {PrimitiveType::Cylinder, {}, 1, 2}, {1, 1, 1}, true},
         PrimitiveCase{"disc", {PrimitiveType::Disc, {}, 2}, {2, 0, 2}, false},
         PrimitiveCase{"plane", {PrimitiveType::Plane, {4, 9, 6}}, {2, 0, 3}, false}),
-    [](const testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
+    rebound_test::CaseNamed());
 
 TEST(RenderMeshFilter, ChangingTheShapeRebuildsTheMesh) {
     rebound_test::TestWorld world;

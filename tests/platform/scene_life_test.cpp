@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../case_named.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
@@ -30,7 +31,7 @@ TEST_F(SceneLife, SceneLoadOrdersTheLifeCallsOfSurvivorsAndNewObjects) {
                             "keeper:start", "start-local:start"));
 
     journal().clear();
-    world.scenes().loadScene(1);  // carried out at the end of the frame
+    ASSERT_TRUE(world.scenes().loadScene(1));  // carried out at the end of the frame
     world.frame(0.0f);
     EXPECT_THAT(
         journal(),
@@ -52,7 +53,7 @@ TEST_F(SceneLife, AHeldBackgroundLoadThatAnotherLoadReplacesEndsDiscarded) {
     world.frame(0);
     EXPECT_FALSE(held->isDone());
     EXPECT_FLOAT_EQ(held->progress(), 0.9f);
-    world.scenes().loadScene(0);  // a direct load, as a restart does
+    ASSERT_TRUE(world.scenes().loadScene(0));  // a direct load, as a restart does
     world.frame(0);
     EXPECT_TRUE(held->isDone());
     EXPECT_TRUE(held->wasDiscarded());
@@ -167,6 +168,24 @@ TEST_F(SceneLife, DestructionWaitsForTheEndOfTheFrameAndClearsReferences) {
     EXPECT_EQ(objectRef.get(), nullptr);
     EXPECT_EQ(world.liveComponentCount(), 0u);
 }
+
+#ifndef NDEBUG
+// Reaching through a reference whose target has gone is a bug at the caller: builds with
+// assertions stop there and name the target's type instead of handing back null.
+TEST(SceneRefDeathTest, ReachingThroughADeadOrEmptyReferenceStopsNamingTheType) {
+    EXPECT_DEATH(
+        {
+            World world{rebound_test::probeContent("life")};
+            auto& probe = world.createObject("Doomed").addComponent<Probe>();
+            Ref<Probe> ref(&probe);
+            world.destroy(probe.object());
+            world.frame(1.0f / 60);
+            (void)ref->label;
+        },
+        "dead or empty reference.*Probe");
+    EXPECT_DEATH((void)*Ref<Object>(), "dead or empty reference.*Object");
+}
+#endif
 
 TEST_F(SceneLife, DelayedDestructionRunsInGameTime) {
     world.frame(0.0f);
@@ -338,6 +357,8 @@ struct BadDocument {
     const char* message;
 };
 
+void PrintTo(const BadDocument& d, std::ostream* os) { *os << d.json; }
+
 class SceneDataTable : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(SceneDataTable, GivesOneClearError) {
@@ -386,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{R"({"objects": [{"name": "A", "template": "Wall", "overrides": {"Lid": {}}}]})",
                     "inline.json: A: override of \"Lid\": the template has no such child"},
         BadDocument{R"({"objects": 3})",
-                    "inline.json: (top): a scene must be an object with an \"objects\" array"}));
+                    "inline.json: (top): a scene must be an object with an \"objects\" array"}),
+    rebound_test::CaseNamed());
 
 }  // namespace
 

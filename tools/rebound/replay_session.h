@@ -18,7 +18,7 @@ public:
     // Call every frame once its input is in.
     void beforeFrame(platform::World& world);
     // False, with `error` set, when nothing was recorded or the file cannot be written.
-    bool write(const std::filesystem::path& file, std::string& error) const;
+    [[nodiscard]] bool write(const std::filesystem::path& file, std::string& error) const;
 
 private:
     void record(platform::World& world, platform::InputEvent::Kind kind, platform::Vec2 pixel);
@@ -36,7 +36,7 @@ public:
 
     // Opens the replay's level now, as its level-select button opens it, and plays the inputs
     // there from the next frame on; false, with `error` set, when it cannot be opened.
-    bool open(platform::World& world, std::string& error);
+    [[nodiscard]] bool open(platform::World& world, std::string& error);
     // Call every frame once its input is in.
     void beforeFrame(platform::World& world);
 

@@ -48,9 +48,10 @@ struct Replay {
 nlohmann::json toJson(const Replay& replay);
 // Reads a replay; nothing, with `error` naming the file and the field at fault, when the file
 // cannot be read, is larger than kMaxFileBytes or is not a replay.
-std::optional<Replay> read(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] std::optional<Replay> read(const std::filesystem::path& file, std::string& error);
 // Writes a replay as the save file is written (beside it, then in its place), so a failed write
 // leaves the old file whole; false, with `error` set, when it cannot be written.
-bool write(const std::filesystem::path& file, const Replay& replay, std::string& error);
+[[nodiscard]] bool write(const std::filesystem::path& file, const Replay& replay,
+                         std::string& error);
 
 }  // namespace replay

@@ -32,7 +32,8 @@ using platform::parseNumber;
 
 // A number from the command line or a script that keeps to `limit` (as a replay file's must):
 // nan, inf and out-of-range values give nothing.
-inline std::optional<double> parseWithin(std::string_view text, const replay::Limit& limit) {
+[[nodiscard]] inline std::optional<double> parseWithin(std::string_view text,
+                                                       const replay::Limit& limit) {
     const auto value = parseNumber<double>(text);
     if (!value || !limit.holds(*value)) return std::nullopt;
     return value;
@@ -41,8 +42,10 @@ inline std::optional<double> parseWithin(std::string_view text, const replay::Li
 // The values of --budget (throws the first level grants) and --max-time (game seconds a run may
 // last), held to a plan's ranges, or nothing with `error` set. No text: the option was last on
 // the line.
-std::optional<int> parseBudget(std::optional<std::string_view> text, std::string& error);
-std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error);
+[[nodiscard]] std::optional<int> parseBudget(std::optional<std::string_view> text,
+                                             std::string& error);
+[[nodiscard]] std::optional<float> parseMaxTime(std::optional<std::string_view> text,
+                                                std::string& error);
 
 int step(const platform::AppOptions& options, const Args& args);
 int play(const platform::AppOptions& options, const Args& args);
@@ -57,7 +60,7 @@ int fields(const Args& args);
 
 // Worker processes for solve and check: one a core unless --jobs says otherwise.
 int defaultJobs();
-std::optional<int> parseJobs(std::string_view text);
+[[nodiscard]] std::optional<int> parseJobs(std::string_view text);
 
 // Prints what play or replay made of a run: lines of text, or one JSON object.
 void printPlayReport(const nlohmann::json& report, bool asJson);

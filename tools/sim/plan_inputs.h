@@ -57,7 +57,7 @@ private:
 
 // Opens `level` as the level-select buttons open it (openLevel) and gives it the plan's budget,
 // when the plan names one. False, with `error` set, when it cannot be opened.
-bool openPlanLevel(platform::World& world, const std::string& level, const replay::Replay& plan,
-                   std::string& error);
+[[nodiscard]] bool openPlanLevel(platform::World& world, const std::string& level,
+                                 const replay::Replay& plan, std::string& error);
 
 }  // namespace sim
