@@ -11,7 +11,6 @@
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/play/UIMain.h"
-#include "platform/core/random.h"
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
@@ -227,8 +226,8 @@ void PlayerController::launch(Vec3 aimed) {
     const Vec3 launchPoint = c + d * h;
     throwEvent->raise(d, launchPoint, ScoreHandler::curNumberOfThrows <= 0);
     if (!_throwClips.empty()) {
-        const int index = platform::random().range(0, static_cast<int>(_throwClips.size()));
-        const float pitch = platform::random().range(0.9f, 1.2f);
+        const int index = world().random().range(0, static_cast<int>(_throwClips.size()));
+        const float pitch = world().random().range(0.9f, 1.2f);
         if (_throwClips[index])
             AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -42,6 +43,8 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The generator every random draw of this world's game takes from; createWorld seeds it.
+    Random& random() { return random_; }
     Content& content() { return *content_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& activeScene() { return *activeScene_; }
@@ -179,6 +182,7 @@ private:
     Time time_;
     Input input_;
     Scheduler scheduler_;
+    Random random_;
     std::shared_ptr<Content> content_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> activeScene_;

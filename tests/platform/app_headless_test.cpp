@@ -6,7 +6,6 @@
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
@@ -23,7 +22,7 @@ protected:
     void update() override {
         if (world().input().mouseButtonDown(0))
             log::info("press at frame " + std::to_string(world().time().frameCount) + ", roll " +
-                      std::to_string(platform::random().range(0, 1000)));
+                      std::to_string(world().random().range(0, 1000)));
     }
 };
 
@@ -63,6 +62,7 @@ TEST(Headless, AFixtureSceneStepsFramesAndTheSameSeedGivesTheSameRun) {
     EXPECT_EQ(first[0], "chatter starts in Start");
     EXPECT_EQ(first[1].substr(0, 15), "press at frame ");
     EXPECT_EQ(first, again);
+    EXPECT_NE(runFixture(8), first);  // the seed reaches the world's draws
 }
 
 }  // namespace
