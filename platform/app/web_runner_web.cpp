@@ -48,7 +48,7 @@ void WebRunner::start() {
 
 void WebRunner::fitScreen() {
     canvas_.fitToPage();
-    Screen& s = screen();
+    Screen& s = world_.screen();
     const Rect safe = canvas_.safeArea();
     const Rect& was = s.safeArea;
     const bool sameSafeArea =

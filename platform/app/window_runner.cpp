@@ -124,7 +124,7 @@ WindowRunner::WindowRunner(World& world, Window& window, GlRenderer& renderer)
 
 void WindowRunner::feed(const ScriptStep& step) {
     Input& input = world_.input();
-    const Vec2 pixel{step.point.x, static_cast<float>(screen().height) - step.point.y};
+    const Vec2 pixel{step.point.x, static_cast<float>(world_.screen().height) - step.point.y};
     switch (step.kind) {
         case ScriptStep::Kind::Down:
             input.moveMouse(pixel);
@@ -192,7 +192,8 @@ RunStats WindowRunner::run() {
             debug.setEnabled(!debug.enabled());
         }
         const int width = window_.drawableWidth(), height = window_.drawableHeight();
-        if (width != screen().width || height != screen().height) screen().resize(width, height);
+        Screen& screen = world_.screen();
+        if (width != screen.width || height != screen.height) screen.resize(width, height);
 
         if (beforeEachFrame_) beforeEachFrame_(world_);
         const float delta =

@@ -34,11 +34,11 @@ void Camera::onDisable() {
 }
 
 int Camera::pixelWidth() const {
-    return screen().width;
+    return world().screen().width;
 }
 
 int Camera::pixelHeight() const {
-    return screen().height;
+    return world().screen().height;
 }
 
 float Camera::aspect() const {

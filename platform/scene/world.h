@@ -13,6 +13,7 @@
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -42,6 +43,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    // The display this world is shown on; its runner keeps it up to date.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     Scheduler& scheduler() { return scheduler_; }
     // The generator every random draw of this world's game takes from; createWorld seeds it.
     Random& random() { return random_; }
@@ -181,6 +185,7 @@ private:
 
     Time time_;
     Input input_;
+    Screen screen_;
     Scheduler scheduler_;
     Random random_;
     std::shared_ptr<Content> content_;
