@@ -54,7 +54,7 @@ struct MenuWorld {
 
         world->createObject("Coins").addComponent<Quarn::CoinManager>();
         world->frame(0);
-        settings().setInt("Menu", 1);
+        world->settings().setInt("Menu", 1);
     }
     ~MenuWorld() {
         world.reset();

@@ -32,8 +32,9 @@ bool throwsLeft() {
 
 // An index read from the settings store, kept inside the list it picks from.
 template <class T>
-std::size_t storedChoice(const char* key, const std::vector<T>& list) {
-    const int stored = platform::settings().getInt(key, 0);
+std::size_t storedChoice(const platform::Settings& settings, const char* key,
+                         const std::vector<T>& list) {
+    const int stored = settings.getInt(key, 0);
     return stored >= 0 && static_cast<std::size_t>(stored) < list.size() ? stored : 0;
 }
 
@@ -50,7 +51,7 @@ void PlayerController::onDisable() {
 
 void PlayerController::start() {
     if (_lineRenderer) _lineMaterial = _lineRenderer->material();
-    if (!listShield.empty()) _shieldPrefab = listShield[storedChoice("shield", listShield)];
+    if (!listShield.empty()) _shieldPrefab = listShield[storedChoice(world().settings(), "shield", listShield)];
     _aimActivated = false;
     SpawnShield();
     // The aim's swept path is as wide as the chosen shield.
@@ -248,7 +249,7 @@ void PlayerController::SetSkins() {
     for (auto& skin : Skins)
         if (skin) skin->setActive(false);
     if (Skins.empty()) return;
-    if (auto* chosen = Skins[storedChoice("skin", Skins)].get()) chosen->setActive(true);
+    if (auto* chosen = Skins[storedChoice(world().settings(), "skin", Skins)].get()) chosen->setActive(true);
 }
 
 // Won or lost: releases still waiting are dropped with the input.

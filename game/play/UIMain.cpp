@@ -211,12 +211,12 @@ void UIMain::Restart() {
 }
 
 void UIMain::OpenShop() {
-    platform::settings().setInt("Menu", 0);
+    world().settings().setInt("Menu", 0);
     LevelManager::ToMenuScene();
 }
 
 void UIMain::OpenLevel() {
-    platform::settings().setInt("Menu", 1);
+    world().settings().setInt("Menu", 1);
     LevelManager::ToMenuScene();
 }
 

@@ -88,7 +88,7 @@ void PanelShop::SetImageShield() {
 
 // A stored index outside the list leaves the preview as it is.
 void PanelShop::preview(const std::vector<std::string>& sprites, const char* key) {
-    const int index = platform::settings().getInt(key);
+    const int index = world().settings().getInt(key);
     auto* image = PortalImage.get();
     if (image && index >= 0 && index < static_cast<int>(sprites.size()))
         image->sprite = sprites[index];

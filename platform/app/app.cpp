@@ -37,7 +37,6 @@ std::unique_ptr<World> createWorld(const AppOptions& options) {
 
 std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content) {
     if (options.dataDir) storage::setDataDir(*options.dataDir);
-    resetSettings();
     log::setFile(storage::dataDir() / "rebound.log");
 
     // Every module the frame drives, in the order it drives them; none joins later.

@@ -213,7 +213,7 @@ RunStats WindowRunner::run() {
             if (step.kind == ScriptStep::Kind::Quit) running = false;
         }
         window_.swap();
-        settings().save();
+        world_.settings().save();
         if (stats.frames++ == 0) {
             firstFrame = frameStart;
             stats.firstFrameMs = secondsSince(started_) * 1000;
@@ -222,7 +222,7 @@ RunStats WindowRunner::run() {
         if (paced_) std::this_thread::sleep_until(frameStart + framePeriod());
     }
     world_.quit();
-    settings().save();
+    world_.settings().save();
     storage::finishWrites();  // nothing queued is lost when the window closes
     const double wall = stats.frames > 1 ? secondsSince(firstFrame) : 0;
     stats.fps = wall > 0 ? static_cast<double>(stats.frames - 1) / wall : 0;

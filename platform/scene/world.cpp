@@ -10,6 +10,8 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -39,6 +41,11 @@ World::~World() {
         while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
     modules_.clear();
     if (currentWorld == this) currentWorld = nullptr;
+}
+
+Settings& World::settings() {
+    if (!settings_) settings_ = std::make_unique<Settings>(storage::dataDir() / "settings.json");
+    return *settings_;
 }
 
 World& World::current() {

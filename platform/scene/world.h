@@ -25,6 +25,7 @@ namespace platform {
 
 class Content;
 class SceneManager;
+class Settings;
 struct ObjectDesc;
 class Template;
 
@@ -43,6 +44,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    // The game's settings store, dataDir()/"settings.json" as it is when first used, read then;
+    // its runner saves it at the end of every frame.
+    Settings& settings();
     // The display this world is shown on; its runner keeps it up to date.
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -190,6 +194,7 @@ private:
     Random random_;
     std::shared_ptr<Content> content_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Settings> settings_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Component*> registry_;  // creation order; null where a component was destroyed

@@ -267,10 +267,10 @@ TEST_F(Hud, ASecondHudRemovesItselfAndTheFirstStaysCurrent) {
 
 TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
     for (const auto& [message, panel] : {std::pair{"OpenShop", 0}, {"OpenLevel", 1}}) {
-        settings().setInt("Menu", -1);
+        world().settings().setInt("Menu", -1);
         EXPECT_TRUE(hud().receiveMessage(message));
         frames(1);
-        EXPECT_EQ(settings().getInt("Menu"), panel);
+        EXPECT_EQ(world().settings().getInt("Menu"), panel);
         EXPECT_EQ(world().activeScene().name(), "Menu");
         ASSERT_TRUE(world().scenes().loadSceneNow(2));
     }

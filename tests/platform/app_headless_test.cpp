@@ -45,7 +45,7 @@ std::vector<std::string> runFixture(std::uint64_t seed) {
         runner.script().add({t, InputEvent::Kind::Down, {10, 10}});
         runner.script().add({t + 0.05, InputEvent::Kind::Up, {10, 10}});
     }
-    settings().setInt("runs", settings().getInt("runs") + 1);
+    world->settings().setInt("runs", world->settings().getInt("runs") + 1);
     runner.run(60);
     EXPECT_EQ(world->time().frameCount, 60);
     EXPECT_TRUE(storage::fileExists(data / "settings.json"));  // saved at the frame's end

@@ -223,7 +223,7 @@ private:
                               : lostIn_.alive() && lostIn_.get() == level ? "lost"
                                                                           : "playing";
         const auto* wallet = Quarn::CoinManager::Instance.get();
-        const platform::Settings& settings = platform::settings();
+        const platform::Settings& settings = world_.settings();
         return {{"scene", world_.activeScene().name()},
                 {"build_index", world_.activeScene().info().buildIndex},
                 {"outcome", outcome},
