@@ -107,7 +107,7 @@ void Enemy::GetHit() {
     invoke("TurnOffCollide", _notCollideDelay, [this] { TurnOffCollide(); });
     const Vec3 position = object().position();
     if (_hitSound)
-        AudioManager::PlayClipAtPosition(_hitSound, position, 1, 10,
+        AudioManager::PlayClipAtPosition(world(), _hitSound, position, 1, 10,
                                          world().random().range(0.8f, 1.1f), nullptr);
     if (_hitParticle)
         world().instantiate(*_hitParticle, position + Vec3{0, _hitParticleSpawnHeight, 0},

@@ -26,7 +26,7 @@ void SurfaceHit::onCollisionEnter(const platform::Collision& collision) {
     if (!collision.gameObject || !_contactLayer.contains(collision.gameObject->layer())) return;
     if (strength(collision) < 1) return;
     if (_contactSound)
-        AudioManager::PlayClipAtPosition(_contactSound, object().position(), 1, 10,
+        AudioManager::PlayClipAtPosition(world(), _contactSound, object().position(), 1, 10,
                                          world().random().range(0.8f, 1.1f), nullptr);
     if (_contactParticle && !collision.contacts.empty())
         world().instantiate(*_contactParticle, collision.contacts[0].point,

@@ -186,7 +186,7 @@ void PlayerController::Aim(const platform::Ray& ray) {
         if (shortest - distance > 1) shortest = distance;  // a side only wins by more than 1
     }
     const float drawn = std::min(shortest, kPreviewLength);
-    for (const Vec3& start : starts) platform::debugDraw().ray(start, d * drawn, {0, 1, 0, 1}, 0);
+    for (const Vec3& start : starts) platform::debugDraw(world()).ray(start, d * drawn, {0, 1, 0, 1}, 0);
 
     const Vec3 end = origin + d * drawn;
     if (_lineRenderer) _lineRenderer->setPositions({origin, end});
@@ -230,7 +230,7 @@ void PlayerController::launch(Vec3 aimed) {
         const int index = world().random().range(0, static_cast<int>(_throwClips.size()));
         const float pitch = world().random().range(0.9f, 1.2f);
         if (_throwClips[index])
-            AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
+            AudioManager::PlayClipAtPosition(world(), _throwClips[index], c, 1, 10, pitch, nullptr);
     }
     UIMain::DestroyThrowImage();
 }

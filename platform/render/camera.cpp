@@ -21,10 +21,6 @@ Camera* Camera::main(World& world) {
     return system ? system->mainCamera() : nullptr;
 }
 
-Camera* Camera::main() {
-    return main(World::current());
-}
-
 void Camera::onEnable() {
     RenderSystem::of(world()).add(*this);
 }

@@ -29,17 +29,15 @@ class Settings;
 struct ObjectDesc;
 class Template;
 
-// One running game: its scenes, objects, components, clock, scheduler and modules, driven one
-// frame at a time. There is one world at a time; World::current() names it.
+// One running game: its scenes, objects, components, clock, scheduler, modules, screen, random
+// generator and settings store, driven one frame at a time. Nothing of it is shared with another
+// world: components reach theirs through world(), and code with no component at hand is given it.
 class World {
 public:
     explicit World(std::shared_ptr<Content> content = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    static World& current();
-    static bool exists();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

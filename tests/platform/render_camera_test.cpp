@@ -146,7 +146,7 @@ TEST(RenderMainCamera, IsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) 
     second.setTag("MainCamera");
     Camera& secondCamera = second.addComponent<Camera>();
     EXPECT_EQ(Camera::main(world), &firstCamera);
-    EXPECT_EQ(Camera::main(), &firstCamera);
+    EXPECT_EQ(Camera::main(world), &firstCamera);
 
     firstCamera.setEnabled(false);
     EXPECT_EQ(Camera::main(world), &secondCamera);

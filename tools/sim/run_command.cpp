@@ -146,8 +146,8 @@ private:
         return done();
     }
 
-    static bool holdsShield() {
-        auto heroes = platform::World::current().findComponents<PlayerController>();
+    bool holdsShield() {
+        auto heroes = world_.findComponents<PlayerController>();
         return !heroes.empty() && heroes[0]->_shield && ThrowDriver::readyToThrow(*heroes[0]);
     }
 
