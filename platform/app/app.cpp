@@ -42,6 +42,7 @@ std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Co
     // Every module the frame drives, in the order it drives them; none joins later.
     auto world = std::make_unique<World>(std::move(content));
     world->random().seed(options.seed);
+    world->settings();  // read now, over this world's folder, whatever a later world chooses
     world->addModule(std::make_unique<PhysicsWorld>(*world));
     world->addModule(std::make_unique<AnimationSystem>());
     world->addModule(std::make_unique<UiSystem>(*world));
