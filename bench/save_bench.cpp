@@ -5,6 +5,7 @@
 #include "game/progress/LevelManager.h"
 #include "game/progress/SaveStream.h"
 #include "game/progress/SaveSystem.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
 #include "tests/scratch_dir.h"
@@ -57,18 +58,17 @@ BENCHMARK(read100)->Name("save/read_100")->Unit(benchmark::kMicrosecond);
 // compare on the same disk.
 void levelComplete(benchmark::State& state) {
     HundredLevels catalogue;
-    platform::resetSettings();
+    platform::World world;  // its settings store, over the data folder
     int coins = 0;
     for (auto _ : state) {
         LevelManager::_levels[40]->completed = (coins & 1) == 0;
         SaveSystem::SaveData();
-        platform::settings().setInt("QUARN_COINS", ++coins);
-        platform::settings().save();
+        world.settings().setInt("QUARN_COINS", ++coins);
+        world.settings().save();
         state.PauseTiming();
         platform::storage::finishWrites();
         state.ResumeTiming();
     }
-    platform::resetSettings();
 }
 BENCHMARK(levelComplete)->Name("save/level_complete")->Unit(benchmark::kMicrosecond);
 

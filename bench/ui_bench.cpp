@@ -54,7 +54,7 @@ struct MenuWorld {
 
         world->createObject("Coins").addComponent<Quarn::CoinManager>();
         world->frame(0);
-        settings().setInt("Menu", 1);
+        world->settings().setInt("Menu", 1);
     }
     ~MenuWorld() {
         world.reset();
@@ -92,7 +92,7 @@ void levelGridFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.frame(1.0f / 60);  // scrolled to the top, settled
     UiSystem& ui = UiSystem::of(world);
     const bool relayout = state.range(0) != 0;
-    const Vec2 middle{screen().width * 0.5f, screen().height * 0.5f};
+    const Vec2 middle{world.screen().width * 0.5f, world.screen().height * 0.5f};
     std::size_t drawn = 0;
     for (auto _ : state) {
         if (relayout) ui.invalidate();

@@ -24,9 +24,8 @@ void AudioManager::onSceneLoaded(const platform::SceneInfo&) {
 }
 
 AudioSource* AudioManager::PlayClipAtPosition(
-    const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position, float volume,
+    platform::World& world, const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position, float volume,
     float minDistance, float pitch, platform::Object* parent) {
-    platform::World& world = platform::World::current();
     platform::Object& holder = world.createObject("One Shot Audio");
     holder.setPosition(position);
     holder.setParent(parent, true);

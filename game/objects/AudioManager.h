@@ -19,9 +19,9 @@ public:
     platform::Ref<platform::AudioSource> SFXSource;
     static inline platform::Ref<AudioManager> current;
 
-    // Plays `clip` once on a short-lived object at `position`; returns its source.
+    // Plays `clip` once on a short-lived object of `world` at `position`; returns its source.
     static platform::AudioSource* PlayClipAtPosition(
-        const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position,
+        platform::World& world, const std::shared_ptr<const platform::AudioClip>& clip, platform::Vec3 position,
         float volume, float minDistance, float pitch, platform::Object* parent);
 
     static void describe(platform::Fields<AudioManager>& f);

@@ -57,7 +57,7 @@ void Bomb::Activate() {
         broken->setParent(nullptr, true);
     }
     const Vec3 centre = object().position();
-    AudioManager::PlayClipAtPosition(_explosionClip, centre, 1, 10, 1, nullptr);
+    AudioManager::PlayClipAtPosition(world(), _explosionClip, centre, 1, 10, 1, nullptr);
     const float radius = blastRadius();
     for (const auto& body : _projectilesRigidbody) push(body.get(), centre, radius);
     blast(centre, radius);

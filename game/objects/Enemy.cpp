@@ -10,7 +10,6 @@
 #include "platform/core/format.h"
 #include "platform/core/geometry.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/physics/collision.h"
 #include "platform/scene/world.h"
 
@@ -108,8 +107,8 @@ void Enemy::GetHit() {
     invoke("TurnOffCollide", _notCollideDelay, [this] { TurnOffCollide(); });
     const Vec3 position = object().position();
     if (_hitSound)
-        AudioManager::PlayClipAtPosition(_hitSound, position, 1, 10,
-                                         platform::random().range(0.8f, 1.1f), nullptr);
+        AudioManager::PlayClipAtPosition(world(), _hitSound, position, 1, 10,
+                                         world().random().range(0.8f, 1.1f), nullptr);
     if (_hitParticle)
         world().instantiate(*_hitParticle, position + Vec3{0, _hitParticleSpawnHeight, 0},
                             platform::Quat::identity());
@@ -173,7 +172,7 @@ void Enemy::reachNextWaypoint(std::size_t& target) {
     platform::log::info(platform::toString(angle) + " FORWARD " + platform::toStringF2(forward) + " NAME " +
                         self.name());
     if (!needsTurn(angle) || !_animation) return;
-    if (platform::random().range(0, 100) > 50)
+    if (world().random().range(0, 100) > 50)
         _animation->LeftTurn();
     else
         _animation->RightTurn();

@@ -14,12 +14,12 @@ void SettingSwitch::update() {
 }
 
 void SettingSwitch::Toggle() {
-    SoundSettings::Set(_key, !SoundSettings::IsOn(_key));
+    SoundSettings::Set(world(), _key, !SoundSettings::IsOn(world(), _key));
     show();
 }
 
 void SettingSwitch::show() {
-    const bool on = SoundSettings::IsOn(_key);
+    const bool on = SoundSettings::IsOn(world(), _key);
     if (auto* face = _face.get()) face->sprite = on ? _onSprite : _offSprite;
     if (auto* text = _stateText.get()) text->text = on ? "ON" : "OFF";
 }

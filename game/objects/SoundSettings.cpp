@@ -1,14 +1,15 @@
 #include "game/objects/SoundSettings.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
-bool SoundSettings::IsOn(std::string_view key) {
-    return platform::settings().getInt(key, 1) != 0;
+bool SoundSettings::IsOn(platform::World& world, std::string_view key) {
+    return world.settings().getInt(key, 1) != 0;
 }
 
-void SoundSettings::Set(std::string_view key, bool on) {
-    platform::settings().setInt(key, on ? 1 : 0);
+void SoundSettings::Set(platform::World& world, std::string_view key, bool on) {
+    world.settings().setInt(key, on ? 1 : 0);
     if (SoundSettings* applied = current.get()) applied->Apply();
 }
 
@@ -19,8 +20,8 @@ void SoundSettings::awake() {
 
 void SoundSettings::Apply() {
     platform::AudioSystem& mixer = platform::AudioSystem::of(world());
-    const float sound = IsOn("sound") ? 1.0f : 0.0f;
-    const float music = IsOn("music") ? 1.0f : 0.0f;
+    const float sound = IsOn(world(), "sound") ? 1.0f : 0.0f;
+    const float music = IsOn(world(), "music") ? 1.0f : 0.0f;
     for (const auto& group : _soundGroups)
         if (group) mixer.setGroupLevel(group->name(), sound);
     for (const auto& group : _musicGroups)

@@ -21,9 +21,9 @@ public:
     static void describe(platform::Fields<SoundSettings>& f);
 
     // `key` is "sound" or "music".
-    static bool IsOn(std::string_view key);
+    static bool IsOn(platform::World& world, std::string_view key);
     // Stores the switch and applies it at once.
-    static void Set(std::string_view key, bool on);
+    static void Set(platform::World& world, std::string_view key, bool on);
     void Apply();
 
 protected:

@@ -1,7 +1,6 @@
 #include "game/objects/SurfaceHit.h"
 
 #include "game/objects/AudioManager.h"
-#include "platform/core/random.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/world.h"
@@ -27,8 +26,8 @@ void SurfaceHit::onCollisionEnter(const platform::Collision& collision) {
     if (!collision.gameObject || !_contactLayer.contains(collision.gameObject->layer())) return;
     if (strength(collision) < 1) return;
     if (_contactSound)
-        AudioManager::PlayClipAtPosition(_contactSound, object().position(), 1, 10,
-                                         platform::random().range(0.8f, 1.1f), nullptr);
+        AudioManager::PlayClipAtPosition(world(), _contactSound, object().position(), 1, 10,
+                                         world().random().range(0.8f, 1.1f), nullptr);
     if (_contactParticle && !collision.contacts.empty())
         world().instantiate(*_contactParticle, collision.contacts[0].point,
                             platform::Quat::identity());

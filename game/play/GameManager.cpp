@@ -103,7 +103,7 @@ GameManager::FrameTimeLabel GameManager::frameTimeLabel(int screenWidth, int scr
 
 void GameManager::onGUI() {
     if (!_showFPS) return;
-    const platform::Screen& screen = platform::screen();
+    const platform::Screen& screen = world().screen();
     const FrameTimeLabel label = frameTimeLabel(screen.width, screen.height);
     platform::Overlay::of(world()).label(label.rect, label.text, label.fontSize, label.color);
 }

@@ -11,7 +11,6 @@
 #include "game/play/ScoreHandler.h"
 #include "game/play/Shield.h"
 #include "game/play/UIMain.h"
-#include "platform/core/random.h"
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
@@ -33,8 +32,9 @@ bool throwsLeft() {
 
 // An index read from the settings store, kept inside the list it picks from.
 template <class T>
-std::size_t storedChoice(const char* key, const std::vector<T>& list) {
-    const int stored = platform::settings().getInt(key, 0);
+std::size_t storedChoice(const platform::Settings& settings, const char* key,
+                         const std::vector<T>& list) {
+    const int stored = settings.getInt(key, 0);
     return stored >= 0 && static_cast<std::size_t>(stored) < list.size() ? stored : 0;
 }
 
@@ -51,7 +51,7 @@ void PlayerController::onDisable() {
 
 void PlayerController::start() {
     if (_lineRenderer) _lineMaterial = _lineRenderer->material();
-    if (!listShield.empty()) _shieldPrefab = listShield[storedChoice("shield", listShield)];
+    if (!listShield.empty()) _shieldPrefab = listShield[storedChoice(world().settings(), "shield", listShield)];
     _aimActivated = false;
     SpawnShield();
     // The aim's swept path is as wide as the chosen shield.
@@ -186,7 +186,7 @@ void PlayerController::Aim(const platform::Ray& ray) {
         if (shortest - distance > 1) shortest = distance;  // a side only wins by more than 1
     }
     const float drawn = std::min(shortest, kPreviewLength);
-    for (const Vec3& start : starts) platform::debugDraw().ray(start, d * drawn, {0, 1, 0, 1}, 0);
+    for (const Vec3& start : starts) platform::debugDraw(world()).ray(start, d * drawn, {0, 1, 0, 1}, 0);
 
     const Vec3 end = origin + d * drawn;
     if (_lineRenderer) _lineRenderer->setPositions({origin, end});
@@ -227,10 +227,10 @@ void PlayerController::launch(Vec3 aimed) {
     const Vec3 launchPoint = c + d * h;
     throwEvent->raise(d, launchPoint, ScoreHandler::curNumberOfThrows <= 0);
     if (!_throwClips.empty()) {
-        const int index = platform::random().range(0, static_cast<int>(_throwClips.size()));
-        const float pitch = platform::random().range(0.9f, 1.2f);
+        const int index = world().random().range(0, static_cast<int>(_throwClips.size()));
+        const float pitch = world().random().range(0.9f, 1.2f);
         if (_throwClips[index])
-            AudioManager::PlayClipAtPosition(_throwClips[index], c, 1, 10, pitch, nullptr);
+            AudioManager::PlayClipAtPosition(world(), _throwClips[index], c, 1, 10, pitch, nullptr);
     }
     UIMain::DestroyThrowImage();
 }
@@ -249,7 +249,7 @@ void PlayerController::SetSkins() {
     for (auto& skin : Skins)
         if (skin) skin->setActive(false);
     if (Skins.empty()) return;
-    if (auto* chosen = Skins[storedChoice("skin", Skins)].get()) chosen->setActive(true);
+    if (auto* chosen = Skins[storedChoice(world().settings(), "skin", Skins)].get()) chosen->setActive(true);
 }
 
 // Won or lost: releases still waiting are dropped with the input.

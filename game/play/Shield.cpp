@@ -193,7 +193,7 @@ void Shield::onCollisionEnter(const platform::Collision& collision) {
     const Vec3 r = platform::reflect(u, n);
     _rigidBody->setVelocity(r * _speed);
 
-    auto& debug = platform::debugDraw();
+    auto& debug = platform::debugDraw(world());
     const Vec3 position = object().position();
     debug.ray(position, platform::reflect(d, n) * 2, {0, 1, 0, 1}, 0.1f);
     debug.ray(position, d * 2, {1, 0, 0, 1}, 0.1f);

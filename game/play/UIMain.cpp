@@ -207,21 +207,21 @@ platform::Routine UIMain::AwardsDisplay() {
 }
 
 void UIMain::Restart() {
-    LevelManager::Restart();
+    LevelManager::Restart(world());
 }
 
 void UIMain::OpenShop() {
-    platform::settings().setInt("Menu", 0);
-    LevelManager::ToMenuScene();
+    world().settings().setInt("Menu", 0);
+    LevelManager::ToMenuScene(world());
 }
 
 void UIMain::OpenLevel() {
-    platform::settings().setInt("Menu", 1);
-    LevelManager::ToMenuScene();
+    world().settings().setInt("Menu", 1);
+    LevelManager::ToMenuScene(world());
 }
 
 void UIMain::NextLevel() {
-    LevelManager::ActivateNextLevel();
+    LevelManager::ActivateNextLevel(world());
 }
 
 bool UIMain::receiveMessage(std::string_view name) {

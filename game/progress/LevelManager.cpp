@@ -160,11 +160,11 @@ platform::Routine LevelManager::LoadScene() {
     }
 }
 
-void LevelManager::ActivateNextLevel() {
+void LevelManager::ActivateNextLevel(platform::World& world) {
     // With no level after the one won (a build list that breaks the naming scheme), play goes
     // on in the menu, where any open level can be chosen.
     if (!nextLevel) {
-        ToMenuScene();
+        ToMenuScene(world);
         return;
     }
     currentLevel = nextLevel;
@@ -172,19 +172,18 @@ void LevelManager::ActivateNextLevel() {
     switchLevelEvent.raise();
 }
 
-void LevelManager::Restart() {
+void LevelManager::Restart(platform::World& world) {
     GameManager::levelRestart.raise();
     nextLevel = currentLevel;
-    platform::World& world = platform::World::current();
     // A scene that is not in the build list cannot be loaded again; the refusal is logged.
     (void)world.scenes().loadScene(world.activeScene().name());
 }
 
-void LevelManager::ToMenuScene() {
+void LevelManager::ToMenuScene(platform::World& world) {
     GameManager::levelLeave.raise();
     if (nextLevel) currentLevel = nextLevel;
     // Content without a menu scene is refused with a log line, and the level stays.
-    (void)platform::World::current().scenes().loadScene(kMenuSceneIndex);
+    (void)world.scenes().loadScene(kMenuSceneIndex);
 }
 
 void LevelManager::OpenAllLevels() {

@@ -33,9 +33,9 @@ public:
 
     void LevelCompleted();
     platform::Routine LoadScene();
-    static void ActivateNextLevel();
-    static void Restart();
-    static void ToMenuScene();
+    static void ActivateNextLevel(platform::World& world);
+    static void Restart(platform::World& world);
+    static void ToMenuScene(platform::World& world);
     static void OpenAllLevels();
     // Makes the level of that scene the one being played, as its level-select button does before
     // it loads the scene; false (nothing changed) when the catalogue has no such level.

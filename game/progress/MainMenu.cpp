@@ -6,7 +6,7 @@
 #include "platform/storage/settings.h"
 
 void MainMenu::start() {
-    const bool showLevels = platform::settings().getInt("Menu") != 0;
+    const bool showLevels = world().settings().getInt("Menu") != 0;
     if (platform::Object* shop = ShopPanel.get()) shop->setActive(!showLevels);
     if (platform::Object* levels = LevelPanel.get()) levels->setActive(showLevels);
 }

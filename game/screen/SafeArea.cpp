@@ -35,7 +35,7 @@ void SafeArea::update() {
 
 void SafeArea::Refresh() {
     const Rect s = GetSafeArea();
-    const Screen& display = screen();
+    const Screen& display = world().screen();
     if (same(s, LastSafeArea) && display.width == LastScreenWidth &&
         display.height == LastScreenHeight && orientationOf(display) == LastOrientation)
         return;
@@ -46,7 +46,7 @@ void SafeArea::Refresh() {
 }
 
 Rect SafeArea::GetSafeArea() const {
-    const Screen& display = screen();
+    const Screen& display = world().screen();
     Rect s = display.safeArea;
     if (!world().time().isEditor || Sim == SimDevice::None) return s;
     const std::array<Rect, 2>* pair = &NSA_iPhoneX;
@@ -71,7 +71,7 @@ Rect SafeArea::GetSafeArea() const {
 
 void SafeArea::ApplySafeArea(Rect r) {
     LastSafeArea = r;
-    const Screen& display = screen();
+    const Screen& display = world().screen();
     const float w = static_cast<float>(display.width);
     const float h = static_cast<float>(display.height);
     if (!ConformX) {

@@ -18,7 +18,7 @@ void CoinManager::start() {
 }
 
 void CoinManager::Reset() {
-    _coins = platform::settings().getInt(PPK_COINS, initialCoins);
+    _coins = world().settings().getInt(PPK_COINS, initialCoins);
 }
 
 void CoinManager::AddCoins(int amount) {
@@ -33,7 +33,7 @@ void CoinManager::RemoveCoins(int amount) {
 void CoinManager::setBalance(long long balance) {
     _coins = static_cast<int>(std::clamp<long long>(balance, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max()));
-    platform::settings().setInt(PPK_COINS, _coins);
+    world().settings().setInt(PPK_COINS, _coins);
     CoinsUpdated->raise(_coins);
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/shop/CoinManager.h"
 #include "game/shop/Normalization.h"
-#include "platform/core/random.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
 namespace {
@@ -13,10 +13,10 @@ int balance() {
 }
 
 // Buys one item of `notOwned`, drawn uniformly, when the tab is open and the price is there.
-void buyRandom(bool tabOpen, std::vector<platform::Ref<shopItems>>& notOwned) {
+void buyRandom(platform::Random& random, bool tabOpen, std::vector<platform::Ref<shopItems>>& notOwned) {
     auto* wallet = Quarn::CoinManager::Instance.get();
     if (!tabOpen || !wallet || wallet->Coins() < PanelShop::kPrice || notOwned.empty()) return;
-    const int pick = platform::random().range(0, static_cast<int>(notOwned.size()));
+    const int pick = random.range(0, static_cast<int>(notOwned.size()));
     if (shopItems* item = notOwned[pick].get()) item->Buy();
     wallet->RemoveCoins(PanelShop::kPrice);
 }
@@ -62,8 +62,8 @@ void PanelShop::showTab(bool skinTab) {
 }
 
 void PanelShop::OnBuyButton() {
-    buyRandom(isBuySkin, skins);
-    buyRandom(isBuyShield, shields);
+    buyRandom(world().random(), isBuySkin, skins);
+    buyRandom(world().random(), isBuyShield, shields);
 }
 
 void PanelShop::OnRewardButton() {
@@ -88,7 +88,7 @@ void PanelShop::SetImageShield() {
 
 // A stored index outside the list leaves the preview as it is.
 void PanelShop::preview(const std::vector<std::string>& sprites, const char* key) {
-    const int index = platform::settings().getInt(key);
+    const int index = world().settings().getInt(key);
     auto* image = PortalImage.get();
     if (image && index >= 0 && index < static_cast<int>(sprites.size()))
         image->sprite = sprites[index];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/shop/PanelShop.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 
 namespace {
@@ -27,10 +28,10 @@ std::vector<platform::Ref<shopItems>>* shopItems::notOwnedList() const {
 }
 
 void shopItems::start() {
-    if (platform::settings().getInt(object().name()) == 1 || isBuy) {
+    if (world().settings().getInt(object().name()) == 1 || isBuy) {
         isBuy = true;
         showLook();
-        setMarker(object(), platform::settings().getInt(keys().selected) == skinIndex());
+        setMarker(object(), world().settings().getInt(keys().selected) == skinIndex());
     } else if (auto* list = notOwnedList()) {
         list->push_back(platform::Ref<shopItems>(this));
     }
@@ -38,7 +39,7 @@ void shopItems::start() {
 
 void shopItems::Buy() {
     isBuy = true;
-    platform::settings().setInt(object().name(), 1);
+    world().settings().setInt(object().name(), 1);
     equip();
     if (auto* list = notOwnedList())
         std::erase_if(*list,
@@ -52,14 +53,14 @@ void shopItems::OnSelect() {
 void shopItems::equip() {
     hideSiblingMarkers();
     showLook();
-    platform::settings().setInt(keys().equipped, skinIndex());
+    world().settings().setInt(keys().equipped, skinIndex());
     if (PanelShop* panel = PanelShop::Instance.get()) {
         if (chooseItemType == ItemType::Skin)
             panel->SetSkin();
         else
             panel->SetShield();
     }
-    platform::settings().setInt(keys().selected, skinIndex());
+    world().settings().setInt(keys().selected, skinIndex());
 }
 
 void shopItems::showLook() {

@@ -5,7 +5,6 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/render.h"
@@ -38,12 +37,12 @@ std::unique_ptr<World> createWorld(const AppOptions& options) {
 
 std::unique_ptr<World> createWorld(const AppOptions& options, std::shared_ptr<Content> content) {
     if (options.dataDir) storage::setDataDir(*options.dataDir);
-    resetSettings();
     log::setFile(storage::dataDir() / "rebound.log");
-    random().seed(options.seed);
 
     // Every module the frame drives, in the order it drives them; none joins later.
     auto world = std::make_unique<World>(std::move(content));
+    world->random().seed(options.seed);
+    world->settings();  // read now, over this world's folder, whatever a later world chooses
     world->addModule(std::make_unique<PhysicsWorld>(*world));
     world->addModule(std::make_unique<AnimationSystem>());
     world->addModule(std::make_unique<UiSystem>(*world));

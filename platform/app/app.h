@@ -26,9 +26,9 @@ struct AppOptions {
 [[nodiscard]] std::shared_ptr<Content> loadContent(const AppOptions& options);
 
 // Makes a world for the game: points storage and the log file at the data folder, seeds the
-// random generator, loads the content and adds every module, in the order a frame drives them
-// (physics, animation, the UI's pointer handling, cameras and visibility, sound, the overlay,
-// the development view). No module joins later. Where another copy of the game holds the data
+// world's random generator, reads its settings store from that folder, loads the content and
+// adds every module, in the order a frame drives them (physics, animation, the UI's pointer
+// handling, cameras and visibility, sound, the overlay, the development view). No module joins later. Where another copy of the game holds the data
 // folder, one warning and a notice on screen say that this one will not save progress.
 std::unique_ptr<World> createWorld(const AppOptions& options);
 // The same over content already read, for tools that make many worlds and read it once.

@@ -13,7 +13,7 @@ void HeadlessRunner::step() {
     input.beginFrame();
     script_.feedUntil(elapsed_, input);
     world_.frame(frameDuration_);
-    settings().save();
+    world_.settings().save();
     elapsed_ += frameDuration_;
 }
 

@@ -13,10 +13,10 @@ class WebInput;
 class World;
 
 // The browser's frame loop: each animation frame feeds the page's input, fits the canvas to the
-// page (resizes and rotations reach screen()), runs one world frame of the time that passed,
-// draws it and saves the settings store if it changed. While the page is hidden no frame runs;
-// back in view the game sees the focus it lost (and pauses) with no jump in time and no finger
-// left down.
+// page (resizes and rotations reach the world's screen), runs one world frame of the time that
+// passed, draws it and saves the settings store if it changed. While the page is hidden no frame
+// runs; back in view the game sees the focus it lost (and pauses) with no jump in time and no
+// finger left down.
 class WebRunner {
 public:
     WebRunner(World& world, WebCanvas& canvas, WebInput& input, GlRenderer& renderer);

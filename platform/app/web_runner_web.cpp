@@ -48,7 +48,7 @@ void WebRunner::start() {
 
 void WebRunner::fitScreen() {
     canvas_.fitToPage();
-    Screen& s = screen();
+    Screen& s = world_.screen();
     const Rect safe = canvas_.safeArea();
     const Rect& was = s.safeArea;
     const bool sameSafeArea =
@@ -95,7 +95,7 @@ void WebRunner::frame(double nowMs) {
     const double planMs = renderer_.draw(world_, canvas_.width(), canvas_.height()) * 1000;
     if (samples_.size() == kMeasuredFrames) samples_.pop_front();
     samples_.push_back({nowMs, updateMs + planMs});
-    settings().save();
+    world_.settings().save();
     if (frames_++ == 0) {
         firstFrameMs_ = emscripten_get_now();
         if (onFirstFrame_) onFirstFrame_(world_);

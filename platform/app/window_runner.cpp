@@ -124,7 +124,7 @@ WindowRunner::WindowRunner(World& world, Window& window, GlRenderer& renderer)
 
 void WindowRunner::feed(const ScriptStep& step) {
     Input& input = world_.input();
-    const Vec2 pixel{step.point.x, static_cast<float>(screen().height) - step.point.y};
+    const Vec2 pixel{step.point.x, static_cast<float>(world_.screen().height) - step.point.y};
     switch (step.kind) {
         case ScriptStep::Kind::Down:
             input.moveMouse(pixel);
@@ -192,7 +192,8 @@ RunStats WindowRunner::run() {
             debug.setEnabled(!debug.enabled());
         }
         const int width = window_.drawableWidth(), height = window_.drawableHeight();
-        if (width != screen().width || height != screen().height) screen().resize(width, height);
+        Screen& screen = world_.screen();
+        if (width != screen.width || height != screen.height) screen.resize(width, height);
 
         if (beforeEachFrame_) beforeEachFrame_(world_);
         const float delta =
@@ -212,7 +213,7 @@ RunStats WindowRunner::run() {
             if (step.kind == ScriptStep::Kind::Quit) running = false;
         }
         window_.swap();
-        settings().save();
+        world_.settings().save();
         if (stats.frames++ == 0) {
             firstFrame = frameStart;
             stats.firstFrameMs = secondsSince(started_) * 1000;
@@ -221,7 +222,7 @@ RunStats WindowRunner::run() {
         if (paced_) std::this_thread::sleep_until(frameStart + framePeriod());
     }
     world_.quit();
-    settings().save();
+    world_.settings().save();
     storage::finishWrites();  // nothing queued is lost when the window closes
     const double wall = stats.frames > 1 ? secondsSince(firstFrame) : 0;
     stats.fps = wall > 0 ? static_cast<double>(stats.frames - 1) / wall : 0;

@@ -68,9 +68,4 @@ float Random::value() {
     return static_cast<float>(next() >> 8) / kMax24;
 }
 
-Random& random() {
-    static Random generator;
-    return generator;
-}
-
 }  // namespace platform

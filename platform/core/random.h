@@ -25,7 +25,4 @@ private:
     std::uint32_t s_[4];
 };
 
-// The game's one generator. Headless runs seed it for repeatable games.
-Random& random();
-
 }  // namespace platform

@@ -8,9 +8,4 @@ void Screen::resize(int w, int h) {
     safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
 }
 
-Screen& screen() {
-    static Screen instance;
-    return instance;
-}
-
 }  // namespace platform

@@ -21,7 +21,4 @@ struct Screen {
     void resize(int w, int h);
 };
 
-// The one screen; the window backend keeps it up to date.
-Screen& screen();
-
 }  // namespace platform

@@ -27,21 +27,11 @@ bool raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, i
     return physics && physics->raycast(ray, hit, maxDistance, layerMask, triggers);
 }
 
-bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
-             QueryTriggers triggers) {
-    return raycast(World::current(), ray, hit, maxDistance, layerMask, triggers);
-}
-
 std::vector<Collider*> overlapSphere(World& world, Vec3 centre, float radius, int layerMask,
                                      QueryTriggers triggers) {
     auto* physics = world.module<PhysicsWorld>();
     return physics ? physics->overlapSphere(centre, radius, layerMask, triggers)
                    : std::vector<Collider*>{};
-}
-
-std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask,
-                                     QueryTriggers triggers) {
-    return overlapSphere(World::current(), centre, radius, layerMask, triggers);
 }
 
 }  // namespace physics

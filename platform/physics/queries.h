@@ -41,15 +41,10 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 bool raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = kDefaultRaycastLayers,
              QueryTriggers triggers = QueryTriggers::UseGlobal);
-bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-             int layerMask = kDefaultRaycastLayers,
-             QueryTriggers triggers = QueryTriggers::UseGlobal);
 
 // The colliders on `layerMask` that touch or overlap the sphere, each once, in the order found.
 std::vector<Collider*> overlapSphere(World& world, Vec3 centre, float radius,
                                      int layerMask = kAllLayers,
-                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
-std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
 
 }  // namespace physics

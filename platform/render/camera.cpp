@@ -21,10 +21,6 @@ Camera* Camera::main(World& world) {
     return system ? system->mainCamera() : nullptr;
 }
 
-Camera* Camera::main() {
-    return main(World::current());
-}
-
 void Camera::onEnable() {
     RenderSystem::of(world()).add(*this);
 }
@@ -34,11 +30,11 @@ void Camera::onDisable() {
 }
 
 int Camera::pixelWidth() const {
-    return screen().width;
+    return world().screen().width;
 }
 
 int Camera::pixelHeight() const {
-    return screen().height;
+    return world().screen().height;
 }
 
 float Camera::aspect() const {

@@ -24,7 +24,6 @@ public:
     // The first enabled camera, in the order they were enabled, on an active object tagged
     // "MainCamera"; null when there is none.
     static Camera* main(World& world);
-    static Camera* main();  // of World::current()
 
     float aspect() const;  // screen width / height
     int pixelWidth() const;

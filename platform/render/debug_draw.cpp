@@ -126,10 +126,6 @@ DebugDraw& debugDraw(World& world) {
     return world.moduleOf<DebugDraw>("DebugDraw");
 }
 
-DebugDraw& debugDraw() {
-    return debugDraw(World::current());
-}
-
 std::vector<LineSegment> colliderOutlines(World& world) {
     std::vector<LineSegment> segments;
     auto* physics = world.module<PhysicsWorld>();

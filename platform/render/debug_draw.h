@@ -49,7 +49,6 @@ private:
 
 // The world's development view, added with the world's other modules.
 DebugDraw& debugDraw(World& world);
-DebugDraw& debugDraw();  // of World::current()
 
 // The outlines of every collider that the world's physics holds, as line segments: box edges,
 // three rings per sphere, rings and side lines per capsule, triangle edges per mesh.

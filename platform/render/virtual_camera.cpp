@@ -48,7 +48,7 @@ void VirtualCamera::track(float deltaTime) {
 }
 
 void VirtualCamera::frameLayersInView() {
-    const Screen& display = screen();
+    const Screen& display = world().screen();
     if (display.width <= 0 || display.height <= 0) return;
     if (const Framing* held = framingThatHolds(display.width, display.height)) {
         if (held->result) object().setPosition(*held->result);

@@ -1,7 +1,6 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -10,12 +9,12 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
 namespace {
-World* currentWorld = nullptr;
-
 template <class F>
 void forEachObject(Object& object, F&& f) {
     f(object);
@@ -28,26 +27,18 @@ World::World(std::shared_ptr<Content> content)
       content_(content ? std::move(content) : std::make_shared<Content>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       activeScene_(std::make_unique<Scene>("Untitled", -1)),
-      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
-    assert(!currentWorld && "only one world at a time");
-    currentWorld = this;
-}
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 World::~World() {
     // Objects go first, while the modules they are registered with still exist.
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
         while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
     modules_.clear();
-    if (currentWorld == this) currentWorld = nullptr;
 }
 
-World& World::current() {
-    assert(currentWorld && "no world exists");
-    return *currentWorld;
-}
-
-bool World::exists() {
-    return currentWorld != nullptr;
+Settings& World::settings() {
+    if (!settings_) settings_ = std::make_unique<Settings>(storage::dataDir() / "settings.json");
+    return *settings_;
 }
 
 Object& World::createObject(std::string name, Object* parent) {

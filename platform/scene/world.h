@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -23,11 +25,13 @@ namespace platform {
 
 class Content;
 class SceneManager;
+class Settings;
 struct ObjectDesc;
 class Template;
 
-// One running game: its scenes, objects, components, clock, scheduler and modules, driven one
-// frame at a time. There is one world at a time; World::current() names it.
+// One running game: its scenes, objects, components, clock, scheduler, modules, screen, random
+// generator and settings store, driven one frame at a time. Nothing of it is shared with another
+// world: components reach theirs through world(), and code with no component at hand is given it.
 class World {
 public:
     explicit World(std::shared_ptr<Content> content = nullptr);
@@ -35,13 +39,18 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& current();
-    static bool exists();
-
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    // The game's settings store, dataDir()/"settings.json" as it is when first used, read then;
+    // its runner saves it at the end of every frame.
+    Settings& settings();
+    // The display this world is shown on; its runner keeps it up to date.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The generator every random draw of this world's game takes from; createWorld seeds it.
+    Random& random() { return random_; }
     Content& content() { return *content_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& activeScene() { return *activeScene_; }
@@ -178,9 +187,12 @@ private:
 
     Time time_;
     Input input_;
+    Screen screen_;
     Scheduler scheduler_;
+    Random random_;
     std::shared_ptr<Content> content_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Settings> settings_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<Component*> registry_;  // creation order; null where a component was destroyed

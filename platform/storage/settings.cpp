@@ -50,11 +50,6 @@ std::string serialise(const Values& values) {
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::unique_ptr<Settings>& globalSettings() {
-    static std::unique_ptr<Settings> instance;
-    return instance;
-}
-
 }  // namespace
 
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
@@ -145,16 +140,6 @@ void Settings::save() {
     if (!dirty_ || writeFailed_ || held_) return;
     lastWrite_ = storage::writeFileAtomicSoon(file_, serialise(values_));
     dirty_ = false;
-}
-
-Settings& settings() {
-    auto& instance = globalSettings();
-    if (!instance) instance = std::make_unique<Settings>(storage::dataDir() / "settings.json");
-    return *instance;
-}
-
-void resetSettings() {
-    globalSettings().reset();
 }
 
 }  // namespace platform

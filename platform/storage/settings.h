@@ -51,11 +51,4 @@ private:
     bool held_ = false;  // the file could not be read: never write over it
 };
 
-// The game's store, dataDir()/"settings.json", read on first use.
-Settings& settings();
-
-// Drops the game's store without saving, so that the next settings() reads the file again (after a
-// data directory change, or between tests).
-void resetSettings();
-
 }  // namespace platform

@@ -27,7 +27,7 @@ void Overlay::present() {
     labels_.clear();
     world_.forEachActiveComponent(Hook::Gui, [](Component& c) { c.onGUI(); });
     if (notice_.empty()) return;
-    const Screen& shown = screen();
+    const Screen& shown = world_.screen();
     const Rect& safe = shown.safeArea;  // from the bottom-left; labels are from the top-left
     const int fontSize = std::max(12, shown.height / 40);
     const float margin = 0.5f * static_cast<float>(fontSize);

@@ -29,8 +29,8 @@ namespace {
 constexpr int kMousePointer = -1;
 constexpr float kDragThresholdPixels = 10;
 
-Vec2 screenSize() {
-    return {static_cast<float>(screen().width), static_cast<float>(screen().height)};
+Vec2 screenSize(const Screen& screen) {
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ UiSystem::CanvasState UiSystem::stateOf(const Canvas& canvas) {
 // set through setters.
 bool UiSystem::upToDate() const {
     if (!laidOut_ || world_.treeVersion() != laidOutTree_ || version_ != laidOutVersion_ ||
-        screenSize() != laidOutScreen_ || canvases_.size() != laidOutCanvases_.size())
+        screenSize(world_.screen()) != laidOutScreen_ || canvases_.size() != laidOutCanvases_.size())
         return false;
     for (std::size_t i = 0; i < canvases_.size(); ++i)
         if (!(stateOf(*canvases_[i]) == laidOutCanvases_[i])) return false;
@@ -107,7 +107,7 @@ void UiSystem::layoutNow() {
     ++layoutCount_;
     order_.clear();
     groups_.clear();
-    const Vec2 screenPixels = screenSize();
+    const Vec2 screenPixels = screenSize(world_.screen());
     for (Canvas* canvas : activeCanvases()) {
         const float scale = canvas->scaleFactor(screenPixels);
         const Vec2 size = canvas->size(screenPixels);
@@ -241,7 +241,7 @@ Graphic* UiSystem::raycast(Vec2 pixel) {
 
 std::vector<UiDrawItem> UiSystem::drawList() {
     layout();
-    const Vec2 screenPixels = screenSize();
+    const Vec2 screenPixels = screenSize(world_.screen());
     std::vector<UiDrawItem> items;
     items.reserve(order_.size());
     for (const Drawn& drawn : order_) {
@@ -349,7 +349,7 @@ void UiSystem::move(int id, Vec2 pixel) {
     }
     if (scroll && p->dragging) {
         const auto* canvas = scroll->object().getComponentInParent<Canvas>();
-        const float scale = canvas ? canvas->scaleFactor(screenSize()) : 1;
+        const float scale = canvas ? canvas->scaleFactor(screenSize(world_.screen())) : 1;
         scroll->drag((pixel.y - p->last.y) / scale, world_.time().unscaledDeltaTime);
     }
     p->last = pixel;

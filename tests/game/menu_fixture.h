@@ -52,8 +52,8 @@ public:
         options.soundDevice = false;
         world_.reset();  // one world at a time
         world_ = platform::createWorld(options);  // rereads the settings file
-        platform::settings().setInt("Menu", menuKey);
-        if (coins) platform::settings().setInt(Quarn::CoinManager::PPK_COINS, *coins);
+        world_->settings().setInt("Menu", menuKey);
+        if (coins) world_->settings().setInt(Quarn::CoinManager::PPK_COINS, *coins);
         world_->createObject("Coins").addComponent<Quarn::CoinManager>();
         world_->frame(0);
         ASSERT_TRUE(world_->scenes().loadSceneNow(1));
@@ -61,7 +61,7 @@ public:
     }
     // Drops the world and reads the settings file again, as a restart of the game does.
     void restart(int menuKey) {
-        platform::settings().save();  // as the frame loop does at the end of every frame
+        world_->settings().save();  // as the frame loop does at the end of every frame
         world_.reset();
         open(menuKey, std::nullopt);
     }

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(Sound, OneShotSoundsLiveForTheirClipWhateverThePitch) {
     AudioSource* source =
-        AudioManager::PlayClipAtPosition(clipOf(0.5f), {1, 2, 3}, 0.8f, 10, 0.5f, nullptr);
+        AudioManager::PlayClipAtPosition(world, clipOf(0.5f), {1, 2, 3}, 0.8f, 10, 0.5f, nullptr);
     Object& holder = source->object();
     EXPECT_EQ(holder.name(), "One Shot Audio");
     EXPECT_EQ(holder.position(), Vec3(1, 2, 3));

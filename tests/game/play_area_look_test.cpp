@@ -115,7 +115,7 @@ TEST_F(LevelLook, TheFirstLevelShowsTheFingerUntilTheFirstThrow) {
     EXPECT_NE(tip->anchoredPosition().x, before.x) << "the finger drags";
 
     // A press alone is not the lesson learnt; the throw that follows is.
-    const Vec2 centre{screen().width * 0.5f, screen().height * 0.5f};
+    const Vec2 centre{world->screen().width * 0.5f, world->screen().height * 0.5f};
     press(centre);
     EXPECT_TRUE(hintShown());
     world->input().beginFrame();

@@ -21,14 +21,12 @@ void PrintTo(const Window& c, std::ostream* os) { *os << c.name; }
 
 class LevelCamera : public testing::TestWithParam<Window> {
 protected:
-    ~LevelCamera() override { screen().resize(540, 960); }
     rebound_test::DataFolder data{"level-camera"};
 };
 
 // Every wall of every shipped level shows whole, clear of the screen's edges, on the narrowest
 // and widest portrait phones and on a landscape window.
 TEST_P(LevelCamera, ShowsEveryWallOfTheArena) {
-    screen().resize(GetParam().width, GetParam().height);
     AppOptions options;
     options.content = REBOUND_CONTENT_DIR;
     options.dataDir = data.path();
@@ -36,6 +34,7 @@ TEST_P(LevelCamera, ShowsEveryWallOfTheArena) {
     options.soundDevice = false;
     const auto made = createWorld(options);
     World& world = *made;
+    world.screen().resize(GetParam().width, GetParam().height);
     ASSERT_TRUE(world.scenes().loadSceneNow(0));
     const int obstacle = world.content().layers().layerNamed("Obstacle");
     ASSERT_GE(obstacle, 0);

@@ -30,7 +30,7 @@ constexpr int kObstacle = 6;
 class Hero : public testing::Test {
 protected:
     void SetUp() override {
-        screen().resize(540, 960);
+        world.screen().resize(540, 960);
         world.addModule(std::make_unique<PhysicsWorld>(world));
         world.createObject("Game").addComponent<GameManager>();
         Object& camera = world.createObject("Camera");
@@ -322,7 +322,7 @@ class ShippedHero : public testing::TestWithParam<float> {};
 TEST_P(ShippedHero, ATapDuringTheFollowThroughNeverStopsTheThrows) {
     const rebound_test::ScratchDir data("rebound-hero-tap");
     auto world = rebound_test::shippedWorld(data.path());
-    screen().resize(540, 960);
+    world->screen().resize(540, 960);
     ASSERT_TRUE(world->scenes().loadSceneNow(0));
     rebound_test::runFor(*world, 0.5f);
     auto heroes = world->findComponents<PlayerController>();

@@ -45,7 +45,7 @@ struct FrameRecord {
 class ShippedLevel {
 public:
     ShippedLevel() : world_(rebound_test::shippedWorld(data_.path())) {
-        screen().resize(540, 960);
+        world_->screen().resize(540, 960);
         loaded_ = world_->scenes().loadSceneNow(0);
         for (int i = 0; i < 30; ++i) world_->frame(kFrame);
         auto heroes = world_->findComponents<PlayerController>();

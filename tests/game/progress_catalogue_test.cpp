@@ -197,7 +197,7 @@ TEST_F(Catalogue, AWinLoadsTheNextLevelInTheBackgroundUntilThePlayerGoesOn) {
     for (int i = 0; i < 10; ++i) world->frame(1.0f / 60);
     EXPECT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_1");  // held
     EXPECT_EQ(LevelManager::nextLevel->levelName, "Classic_Level_1_2");
-    LevelManager::ActivateNextLevel();
+    LevelManager::ActivateNextLevel(*world);
     for (int i = 0; i < 3; ++i) world->frame(1.0f / 60);
     EXPECT_EQ(world->scenes().activeSceneName(), "Classic_Level_1_2");
     EXPECT_EQ(LevelManager::currentLevel->levelName, "Classic_Level_1_2");
@@ -229,7 +229,7 @@ TEST_P(NextAfterADetour, ShowsTheFollowingLevel) {
     rebound_test::runFor(*world, 0.2f);
     ASSERT_EQ(world->scenes().activeSceneName(), GetParam().secondWon);
     win();
-    LevelManager::ActivateNextLevel();
+    LevelManager::ActivateNextLevel(*world);
     rebound_test::runFor(*world, 0.1f);
     EXPECT_EQ(world->scenes().activeSceneName(), GetParam().shownNext);
     EXPECT_EQ(LevelManager::currentLevel->levelName, GetParam().shownNext);
@@ -238,12 +238,12 @@ TEST_P(NextAfterADetour, ShowsTheFollowingLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Detours, NextAfterADetour,
     testing::Values(
-        DetourCase{"Retry", [](World&) { LevelManager::Restart(); }, "Classic_Level_1_1",
+        DetourCase{"Retry", [](World& w) { LevelManager::Restart(w); }, "Classic_Level_1_1",
                    "Classic_Level_1_2"},
         // The menu's play button opens the current level, which the visit moved on.
         DetourCase{"MenuVisit",
                    [](World& w) {
-                       LevelManager::ToMenuScene();
+                       LevelManager::ToMenuScene(w);
                        rebound_test::runFor(w, 0.2f);
                        ASSERT_TRUE(w.scenes().loadScene(LevelManager::currentLevel->levelName));
                    },

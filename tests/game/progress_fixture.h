@@ -23,10 +23,8 @@ public:
                 ("rebound-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         platform::storage::setDataDir(path_);
-        platform::resetSettings();
     }
     ~DataFolder() {
-        platform::resetSettings();
         platform::storage::setDataDir({});
         std::filesystem::remove_all(path_);
         resetGameState();

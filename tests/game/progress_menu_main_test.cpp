@@ -14,7 +14,7 @@ class ProgressMenuMain : public testing::Test {
 protected:
     // The panel that shows after the menu starts with "Menu" holding `menu` (none: absent).
     const char* shownPanel(std::optional<int> menu) {
-        if (menu) settings().setInt("Menu", *menu);
+        if (menu) world.settings().setInt("Menu", *menu);
         Object& shop = world.createObject("Shop");
         Object& levels = world.createObject("Levels");
         auto& main = world.createObject("Menu").addComponent<MainMenu>();
@@ -36,7 +36,7 @@ TEST_F(ProgressMenuMain, TheMenuKeyChoosesThePanel) {
     for (const Case& c : {Case{std::nullopt, "shop"}, Case{0, "shop"}, Case{1, "levels"},
                           Case{7, "levels"}, Case{-1, "levels"}}) {
         SCOPED_TRACE(c.menu.value_or(-100));
-        settings().deleteAll();
+        world.settings().deleteAll();
         EXPECT_STREQ(shownPanel(c.menu), c.shown);
     }
 }

@@ -93,7 +93,6 @@ TEST(TwoCopies, TheCopyThatOwnsTheFolderKeepsEveryWin) {
     EXPECT_TRUE(shown) << "the player is told on screen";
 
     world.reset();
-    platform::resetSettings();
     platform::storage::setDataDir({});
     resetGameState();
 }

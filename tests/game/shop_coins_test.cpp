@@ -28,21 +28,21 @@ protected:
 TEST_F(Wallet, StartsWithTheInitialCoinsAndWritesNothingUntilAChange) {
     CoinManager& wallet = makeWallet(250);
     EXPECT_EQ(wallet.Coins(), 250);
-    EXPECT_FALSE(settings().hasKey("QUARN_COINS"));
+    EXPECT_FALSE(world.settings().hasKey("QUARN_COINS"));
 }
 
 TEST_F(Wallet, AddingStoresTheBalanceAndTellsListeners) {
-    settings().setInt("QUARN_COINS", 500);
+    world.settings().setInt("QUARN_COINS", 500);
     CoinManager& wallet = makeWallet();
     int told = 0;
     auto token = std::make_shared<int>();
     CoinManager::CoinsUpdated->add([&](int coins) { told = coins; }, token);
     wallet.AddCoins(1000);
     EXPECT_EQ(wallet.Coins(), 1500);
-    EXPECT_EQ(settings().getInt("QUARN_COINS"), 1500);
+    EXPECT_EQ(world.settings().getInt("QUARN_COINS"), 1500);
     EXPECT_EQ(told, 1500);
     wallet.RemoveCoins(1000);
-    EXPECT_EQ(settings().getInt("QUARN_COINS"), 500);
+    EXPECT_EQ(world.settings().getInt("QUARN_COINS"), 500);
 }
 
 TEST_F(Wallet, TheBalanceStopsAtTheLimitsOfItsRange) {

@@ -53,8 +53,8 @@ protected:
         EXPECT_TRUE(chosen.isBuy);
         for (std::size_t c = 0; c < chosen.object().childCount(); ++c)
             EXPECT_TRUE(chosen.object().child(c)->activeSelf()) << c;
-        EXPECT_EQ(settings().getInt(skin ? "skin" : "shield"), index);
-        EXPECT_EQ(settings().getInt(skin ? "skinselect" : "shieldselect"), index);
+        EXPECT_EQ(menu.world().settings().getInt(skin ? "skin" : "shield"), index);
+        EXPECT_EQ(menu.world().settings().getInt(skin ? "skinselect" : "shieldselect"), index);
         EXPECT_EQ(markedItem(type), index);
     }
     std::string preview() { return panel->PortalImage->sprite; }
@@ -95,7 +95,7 @@ TEST_F(Shop, TheBuyButtonWantsTheFullPriceAndSomethingLeftToBuy) {
     for (const Case& c : {Case{"999 coins", 999, false}, Case{"all owned", 5000, true}}) {
         SCOPED_TRACE(c.name);
         if (c.allOwned)
-            for (int i = 1; i < 4; ++i) settings().setInt("HeroSkin" + std::to_string(i), 1);
+            for (int i = 1; i < 4; ++i) menu.world().settings().setInt("HeroSkin" + std::to_string(i), 1);
         menu.restart(0);
         Quarn::CoinManager::Instance->RemoveCoins(menu.coins() - c.coins);
         panel = &menu.get<PanelShop>("Canvas/Shop");
@@ -103,7 +103,7 @@ TEST_F(Shop, TheBuyButtonWantsTheFullPriceAndSomethingLeftToBuy) {
         menu.get<Button>("Canvas/Shop/BuyButton").click();
         EXPECT_EQ(menu.coins(), c.coins);
         EXPECT_EQ(panel->skins.size(), left);
-        EXPECT_EQ(settings().getInt("skin"), 0);
+        EXPECT_EQ(menu.world().settings().getInt("skin"), 0);
         EXPECT_EQ(markedItem(shopItems::ItemType::Skin), 0);
     }
 }
@@ -112,23 +112,23 @@ TEST_F(Shop, ABuyTakesOneOfTheSkinsNotOwnedEachWithTheSameChance) {
     menu.get<Button>("Canvas/Shop/BuyButton").click();
     EXPECT_EQ(menu.coins(), 0);
     ASSERT_EQ(panel->skins.size(), 2u);
-    const int bought = settings().getInt("skin");
+    const int bought = menu.world().settings().getInt("skin");
     ASSERT_GE(bought, 1);
     expectEquipped(shopItems::ItemType::Skin, bought);
-    EXPECT_EQ(settings().getInt("HeroSkin" + std::to_string(bought)), 1);
+    EXPECT_EQ(menu.world().settings().getInt("HeroSkin" + std::to_string(bought)), 1);
     EXPECT_EQ(preview(), "menu/skin_" + std::to_string(bought));
 
     // Many more buys, each undone so that the same three stay for sale.
     std::map<int, int> picks;
     const int draws = 600;
     for (int n = 0; n < draws; ++n) {
-        shopItems& last = item(shopItems::ItemType::Skin, settings().getInt("skin"));
+        shopItems& last = item(shopItems::ItemType::Skin, menu.world().settings().getInt("skin"));
         last.isBuy = false;
-        settings().deleteKey(last.object().name());
+        menu.world().settings().deleteKey(last.object().name());
         panel->skins.push_back(Ref<shopItems>(&last));
         Quarn::CoinManager::Instance->AddCoins(1000);
         panel->OnBuyButton();
-        ++picks[settings().getInt("skin")];
+        ++picks[menu.world().settings().getInt("skin")];
         ASSERT_EQ(panel->skins.size(), 2u);
     }
     EXPECT_EQ(picks.size(), 3u);
@@ -145,13 +145,13 @@ TEST_F(Shop, TheShieldTabNeverBuysAHeroSkin) {
     std::vector<int> bought;
     for (int n = 0; n < 4; ++n) {
         menu.get<Button>("Canvas/Shop/BuyButton").click();
-        bought.push_back(settings().getInt("shield"));
+        bought.push_back(menu.world().settings().getInt("shield"));
     }
     // Three shields for sale: the fourth press finds none and keeps the coins.
     EXPECT_EQ(menu.coins(), 10000 - 3 * 1000);
     EXPECT_TRUE(panel->shields.empty());
     EXPECT_EQ(panel->skins.size(), 3u);
-    EXPECT_EQ(settings().getInt("skin"), 0);
+    EXPECT_EQ(menu.world().settings().getInt("skin"), 0);
     EXPECT_EQ(bought[3], bought[2]);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(item(shopItems::ItemType::Shield, i).isBuy) << i;
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(item(shopItems::ItemType::Skin, i).isBuy) << i;
@@ -160,7 +160,7 @@ TEST_F(Shop, TheShieldTabNeverBuysAHeroSkin) {
 
 TEST_F(Shop, AnOwnedSkinStaysOwnedEquippedAndMarkedAfterARestart) {
     menu.get<Button>("Canvas/Shop/BuyButton").click();
-    const int bought = settings().getInt("skin");
+    const int bought = menu.world().settings().getInt("skin");
     menu.restart(0);
     panel = &menu.get<PanelShop>("Canvas/Shop");
     expectEquipped(shopItems::ItemType::Skin, bought);
@@ -171,8 +171,8 @@ TEST_F(Shop, AnOwnedSkinStaysOwnedEquippedAndMarkedAfterARestart) {
 
 TEST_F(Shop, SelectingEquipsOnlyOwnedItems) {
     using Type = shopItems::ItemType;
-    settings().setInt("HeroSkin2", 1);
-    settings().setInt("ShieldSkin3", 1);
+    menu.world().settings().setInt("HeroSkin2", 1);
+    menu.world().settings().setInt("ShieldSkin3", 1);
     menu.restart(0);
     panel = &menu.get<PanelShop>("Canvas/Shop");
     struct Case {
@@ -192,8 +192,8 @@ TEST_F(Shop, SelectingEquipsOnlyOwnedItems) {
 }
 
 TEST_F(Shop, TheNextLevelShowsTheEquippedHeroAndShield) {
-    settings().setInt("HeroSkin3", 1);
-    settings().setInt("ShieldSkin2", 1);
+    menu.world().settings().setInt("HeroSkin3", 1);
+    menu.world().settings().setInt("ShieldSkin2", 1);
     menu.restart(0);
     menu.get<Button>("Canvas/Shop/SkinPage/HeroSkin3").click();
     menu.get<Button>("Canvas/Shop/Tabs/BtnShield").click();

@@ -24,7 +24,7 @@ class ButtonSoundsTest : public testing::Test {
 protected:
     ButtonSoundsTest() {
         resetGameState();
-        screen().resize(1080, 1920);
+        world.screen().resize(1080, 1920);
         world.addModule(std::make_unique<AudioSystem>(world, AudioOutput::Null));
         Object& canvas = world.createObject("Canvas");
         canvas.addComponent<Canvas>();
@@ -37,7 +37,6 @@ protected:
         sounds->_refusedClip = silence("locked");
         world.frame(1.0f / 60);
     }
-    ~ButtonSoundsTest() override { screen().resize(540, 960); }
 
     Button& button(Object& canvas, const char* name, float x) {
         Object& o = world.createObject(name, &canvas);

@@ -267,10 +267,10 @@ TEST_F(Hud, ASecondHudRemovesItselfAndTheFirstStaysCurrent) {
 
 TEST_F(Hud, TheMenuButtonsChooseThePanelTheMenuOpens) {
     for (const auto& [message, panel] : {std::pair{"OpenShop", 0}, {"OpenLevel", 1}}) {
-        settings().setInt("Menu", -1);
+        world().settings().setInt("Menu", -1);
         EXPECT_TRUE(hud().receiveMessage(message));
         frames(1);
-        EXPECT_EQ(settings().getInt("Menu"), panel);
+        EXPECT_EQ(world().settings().getInt("Menu"), panel);
         EXPECT_EQ(world().activeScene().name(), "Menu");
         ASSERT_TRUE(world().scenes().loadSceneNow(2));
     }
@@ -334,7 +334,7 @@ TEST_F(Hud, ThePauseButtonKeepsClearOfTheOtherHudPartsOnEveryScreen) {
           Case{1080, 2340, SafeArea::SimDevice::Pixel3XL_LSL}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         SafeArea::Sim = c.device;
-        screen().resize(c.width, c.height);
+        world().screen().resize(c.width, c.height);
         frames(2);
         UiSystem::of(world()).layout();
         Object& top = *hud().object().find("Top/Safe Area");
@@ -355,7 +355,6 @@ TEST_F(Hud, ThePauseButtonKeepsClearOfTheOtherHudPartsOnEveryScreen) {
             EXPECT_FALSE(overlaps(pause, icon->getComponent<RectTransform>()->screenRect()));
     }
     SafeArea::Sim = SafeArea::SimDevice::None;
-    screen().resize(540, 960);
 }
 
 // A window's shape and the phone whose safe area it lays the UI out in.
@@ -371,10 +370,7 @@ void PrintTo(const Layout& layout, std::ostream* s) {
 
 class HintBar : public testing::TestWithParam<Layout> {
 protected:
-    ~HintBar() override {
-        SafeArea::Sim = SafeArea::SimDevice::None;
-        screen().resize(540, 960);
-    }
+    ~HintBar() override { SafeArea::Sim = SafeArea::SimDevice::None; }
     rebound_test::DataFolder data{"hint-bar"};
 };
 
@@ -383,9 +379,9 @@ protected:
 // line fits the bar: on the plain window and the simulated phones, upright and on their sides.
 TEST_P(HintBar, SitsInsideTheSafeAreaBelowTheHud) {
     const Layout& layout = GetParam();
-    screen().resize(layout.width, layout.height);
     const auto made = rebound_test::shippedWorld(data.path());
     World& world = *made;
+    world.screen().resize(layout.width, layout.height);
     world.time().isEditor = true;
     SafeArea::Sim = layout.device;
     ASSERT_TRUE(world.scenes().loadSceneNow(0));

@@ -11,11 +11,10 @@ namespace {
 class UiSafeArea : public testing::Test {
 protected:
     UiSafeArea() {
-        screen().resize(1080, 2340);
-        screen().safeArea = {0, 90, 1080, 2160};
+        world.screen().resize(1080, 2340);
+        world.screen().safeArea = {0, 90, 1080, 2160};
         panel = &world.createObject("Panel").addComponent<RectTransform>();
     }
-    ~UiSafeArea() override { screen().resize(540, 960); }
 
     World world;
     RectTransform* panel = nullptr;
@@ -38,7 +37,7 @@ TEST_F(UiSafeArea, CreationFitsThePanelToTheSafeArea) {
 TEST_F(UiSafeArea, AnAxisThatDoesNotConformSpansTheScreen) {
     auto& area = panel->object().addComponent<SafeArea>();
     area.ConformY = false;
-    area.ApplySafeArea(screen().safeArea);
+    area.ApplySafeArea(world.screen().safeArea);
     expectAnchors(*panel, {0, 0}, {1, 1});
     EXPECT_EQ(area.LastSafeArea.y, 90);
     EXPECT_EQ(area.LastSafeArea.height, 2160);
@@ -50,8 +49,8 @@ TEST_F(UiSafeArea, ARotationRefitsAndNothingElseDoes) {
     area.Refresh();
     EXPECT_EQ(panel->anchorMin(), (Vec2{0.5f, 0.5f}));
 
-    screen().resize(2340, 1080);
-    screen().safeArea = {90, 0, 2160, 1080};
+    world.screen().resize(2340, 1080);
+    world.screen().safeArea = {90, 0, 2160, 1080};
     world.frame(1.0f / 60);
     expectAnchors(*panel, {0.03846154f, 0}, {0.96153846f, 1});
 }
@@ -69,16 +68,16 @@ TEST_F(UiSafeArea, SimulatedPhonesOnlyApplyInTheEditor) {
 // two ways: as portrait for the refit (a screen at least as tall as it is wide), but as not
 // taller than wide when it picks a simulated phone's area, which gives the landscape one.
 TEST_F(UiSafeArea, ASquareScreenIsFittedAsPortrait) {
-    screen().resize(1000, 1000);
-    screen().safeArea = {0, 50, 1000, 900};
+    world.screen().resize(1000, 1000);
+    world.screen().safeArea = {0, 50, 1000, 900};
     auto& area = panel->object().addComponent<SafeArea>();
     expectAnchors(*panel, {0, 0.05f}, {1, 0.95f});
     EXPECT_EQ(area.LastOrientation, SafeArea::FitOrientation::Portrait);
 }
 
 TEST_F(UiSafeArea, ASimulatedPhoneOnASquareScreenTakesItsLandscapeArea) {
-    screen().resize(1000, 1000);
-    screen().safeArea = {0, 50, 1000, 900};
+    world.screen().resize(1000, 1000);
+    world.screen().safeArea = {0, 50, 1000, 900};
     world.time().isEditor = true;
     SafeArea::Sim = SafeArea::SimDevice::iPhoneX;
     auto& area = panel->object().addComponent<SafeArea>();

@@ -6,7 +6,6 @@
 #include "platform/app/app.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
@@ -23,7 +22,7 @@ protected:
     void update() override {
         if (world().input().mouseButtonDown(0))
             log::info("press at frame " + std::to_string(world().time().frameCount) + ", roll " +
-                      std::to_string(platform::random().range(0, 1000)));
+                      std::to_string(world().random().range(0, 1000)));
     }
 };
 
@@ -46,7 +45,7 @@ std::vector<std::string> runFixture(std::uint64_t seed) {
         runner.script().add({t, InputEvent::Kind::Down, {10, 10}});
         runner.script().add({t + 0.05, InputEvent::Kind::Up, {10, 10}});
     }
-    settings().setInt("runs", settings().getInt("runs") + 1);
+    world->settings().setInt("runs", world->settings().getInt("runs") + 1);
     runner.run(60);
     EXPECT_EQ(world->time().frameCount, 60);
     EXPECT_TRUE(storage::fileExists(data / "settings.json"));  // saved at the frame's end
@@ -63,6 +62,7 @@ TEST(Headless, AFixtureSceneStepsFramesAndTheSameSeedGivesTheSameRun) {
     EXPECT_EQ(first[0], "chatter starts in Start");
     EXPECT_EQ(first[1].substr(0, 15), "press at frame ");
     EXPECT_EQ(first, again);
+    EXPECT_NE(runFixture(8), first);  // the seed reaches the world's draws
 }
 
 }  // namespace

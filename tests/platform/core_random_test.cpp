@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 namespace {
@@ -71,12 +72,19 @@ TEST(CoreRandom, FloatRangeStaysInsideBothEnds) {
     EXPECT_EQ(r.range(2.5f, 2.5f), 2.5f);
 }
 
-TEST(CoreRandom, GameGeneratorIsOneSharedInstance) {
-    EXPECT_EQ(&random(), &random());
-    random().seed(5);
-    const std::uint32_t first = random().next();
+TEST(CoreRandom, EveryWorldDrawsFromAGeneratorOfItsOwn) {
+    std::uint32_t drawnFromSeed5 = 0;
+    {
+        World first;
+        first.random().seed(5);
+        drawnFromSeed5 = first.random().next();
+        first.random().next();
+    }
     Random fresh(5);
-    EXPECT_EQ(first, fresh.next());
+    EXPECT_EQ(drawnFromSeed5, fresh.next());
+    // A later world starts from the default seed, not from where the first one stopped.
+    World second;
+    EXPECT_EQ(second.random().next(), Random().next());
 }
 
 }  // namespace

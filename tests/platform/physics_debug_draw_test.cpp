@@ -14,7 +14,7 @@ TEST(PhysicsDebugDraw, RaysLastTheirDurationInGameTimeWhetherOrNotTheViewIsOn) {
     rebound_test::TestWorld world;
     world.time().timeScale = 0.5f;
     DebugDraw& debug = debugDraw(world);
-    EXPECT_EQ(&debugDraw(), &debug);
+    EXPECT_EQ(&debugDraw(world), &debug);
     EXPECT_FALSE(debug.enabled());
     world.frame(0.02f);
     debug.ray({1, 2, 3}, {0, 0, 2}, Color::red(), 0.1f);

@@ -18,12 +18,11 @@ using rebound_test::expectNear;
 class RenderCamera : public testing::Test {
 protected:
     void SetUp() override {
-        screen().resize(540, 960);
+        world.screen().resize(540, 960);
         cameraObject.setPosition({1, 2, 3});
         cameraObject.setRotation(Quat::euler(10, 30, 0));
         camera.fieldOfView = 50;
     }
-    void TearDown() override { screen().resize(540, 960); }
 
     // The direction in the camera's own frame.
     Vec3 local(Vec3 worldDirection) const {
@@ -60,7 +59,7 @@ TEST_F(RenderCamera, CornerRaysMeetTheEdgesOfTheFieldOfView) {
 
 TEST_F(RenderCamera, AspectFollowsTheScreen) {
     EXPECT_FLOAT_EQ(camera.aspect(), 540.0f / 960.0f);
-    screen().resize(960, 540);
+    world.screen().resize(960, 540);
     EXPECT_FLOAT_EQ(camera.aspect(), 960.0f / 540.0f);
     const Vec3 d = local(camera.screenPointToRay({960, 270}).direction);
     const float tanHalf = std::tan(camera.fieldOfView * kDeg2Rad / 2);
@@ -109,8 +108,8 @@ TEST_F(RenderCamera, FrustumHoldsWhatTheCameraSees) {
 }
 
 TEST(RenderFrustum, BoxesMeetTheFrustumWhenAnyPartIsInside) {
-    screen().resize(540, 960);
     rebound_test::TestWorld world;
+    world.screen().resize(540, 960);
     Camera& camera = world.createObject("Cam").addComponent<Camera>();  // at the origin, along +z
     const Frustum f = camera.frustum();
     struct Case {
@@ -147,7 +146,7 @@ TEST(RenderMainCamera, IsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) 
     second.setTag("MainCamera");
     Camera& secondCamera = second.addComponent<Camera>();
     EXPECT_EQ(Camera::main(world), &firstCamera);
-    EXPECT_EQ(Camera::main(), &firstCamera);
+    EXPECT_EQ(Camera::main(world), &firstCamera);
 
     firstCamera.setEnabled(false);
     EXPECT_EQ(Camera::main(world), &secondCamera);

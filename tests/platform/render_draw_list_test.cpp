@@ -17,7 +17,7 @@ namespace {
 class RenderDrawList : public testing::Test {
 protected:
     RenderDrawList() {
-        screen().resize(540, 960);
+        world.screen().resize(540, 960);
         cameraObject.setTag("MainCamera");
     }
 

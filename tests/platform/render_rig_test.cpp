@@ -309,7 +309,7 @@ TEST_F(RenderRig, AFramingCameraSlidesAlongItsAxisUntilItsLayersFillTheView) {
 
     for (const auto& [width, height] : {std::pair{540, 960}, {540, 1260}, {1280, 720}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        screen().resize(width, height);
+        world.screen().resize(width, height);
         world.frame(kFrame);
         world.frame(kFrame);  // a framed pose stays put
         EXPECT_NEAR(
@@ -318,7 +318,6 @@ TEST_F(RenderRig, AFramingCameraSlidesAlongItsAxisUntilItsLayersFillTheView) {
         expectNear(cross(ordinaryObject.position() - designed, axis), {}, 1e-3f);
         expectNear(ordinaryObject.forward(), axis);
     }
-    screen().resize(540, 960);
 }
 
 // The framing is remembered while what it was worked out from holds: each of these changes must
@@ -366,7 +365,7 @@ TEST_F(RenderRig, AFramingCameraFramesAgainWhenWhatItFramesChanges) {
          [&] {
              addWall({0, 0, 14}, 6);
          }},
-        {"the screen turns", [&] { screen().resize(1280, 720); }},
+        {"the screen turns", [&] { world.screen().resize(1280, 720); }},
         {"the margin widens", [&] { ordinary.frameMargin = 0.3f; }},
     };
     float margin = 0;
@@ -378,7 +377,6 @@ TEST_F(RenderRig, AFramingCameraFramesAgainWhenWhatItFramesChanges) {
         world.frame(kFrame);
         EXPECT_NEAR(framedFill(), 1 - margin, 1e-4f);
     }
-    screen().resize(540, 960);
 }
 
 }  // namespace

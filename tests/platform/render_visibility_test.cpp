@@ -36,7 +36,7 @@ public:  // the components of the tests below call back into it
     static constexpr Vec3 kBehind{0, 0, -10};
 
     RenderVisibility() {
-        screen().resize(540, 960);
+        world.screen().resize(540, 960);
         cameraObject.setTag("MainCamera");
     }
 

@@ -147,7 +147,6 @@ TEST_F(Scheduling, ADelayedCallAtTimeScalePointThreeRunsInGameTime) {
 }
 
 TEST_F(Scheduling, CancelledAndOrphanedDelayedCallsNeverRun) {
-    World::current();
     auto& survivor = world.createObject("GM").addComponent<Delayer>();
     auto& doomed = world.createObject("Level").addComponent<Delayer>();
     Ref<Delayer> doomedRef(&doomed);

@@ -13,6 +13,7 @@
 #include "../child_process.h"
 #include "../scratch_dir.h"
 #include "platform/core/log.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
 
@@ -45,19 +46,16 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
 
 class StorageLock : public ::testing::Test {
 protected:
-    void TearDown() override {
-        resetSettings();
-        setDataDir({});
-    }
+    void TearDown() override { setDataDir({}); }
 
     // A copy of the game started first on `dir`: it plays there, having saved progress and coins,
     // until told 'q' (or killed).
     ChildProcess firstCopy() const {
         return ChildProcess([dir = dir](ChildProcess& self) {
             setDataDir(dir);
-            resetSettings();
-            settings().setInt("QUARN_COINS", 100);
-            settings().save();
+            World world;
+            world.settings().setInt("QUARN_COINS", 100);
+            world.settings().save();
             const bool saved = writeFileAtomic(dir / "save.data", "progress");
             finishWrites();
             self.tell('r');
@@ -111,7 +109,9 @@ TEST_F(StorageLock, ASecondCopyReadsTheFolderButChangesNothingInIt) {
     setDataDir(dir);
     EXPECT_TRUE(dataDirHeldByAnotherCopy());
     EXPECT_EQ(readFile(dir / "save.data"), "progress");
-    EXPECT_EQ(settings().getInt("QUARN_COINS"), 100);
+    World world;
+    Settings& settings = world.settings();
+    EXPECT_EQ(settings.getInt("QUARN_COINS"), 100);
     const auto before = contents(dir);
 
     struct Change {
@@ -129,9 +129,9 @@ TEST_F(StorageLock, ASecondCopyReadsTheFolderButChangesNothingInIt) {
         {"a new file", [&] { return writeFileAtomic(dir / "new", "lost"); }},
         {"settings",
          [&] {
-             settings().setInt("QUARN_COINS", 200);
-             settings().save();
-             return !settings().dirty();
+             settings.setInt("QUARN_COINS", 200);
+             settings.save();
+             return !settings.dirty();
          }},
         {"delete", [&] { return deleteFile(dir / "save.data"); }},
         {"set aside",
@@ -150,7 +150,7 @@ TEST_F(StorageLock, ASecondCopyReadsTheFolderButChangesNothingInIt) {
         EXPECT_EQ(contents(dir), before);
         EXPECT_THAT(capture.lines(), testing::IsEmpty());  // the one notice is the world's
     }
-    EXPECT_EQ(settings().getInt("QUARN_COINS"), 200);  // plays on with it in memory
+    EXPECT_EQ(settings.getInt("QUARN_COINS"), 200);  // plays on with it in memory
 
     // Files elsewhere are no one else's.
     EXPECT_TRUE(writeFileAtomic(scratch / "plan.json", "kept"));

@@ -15,6 +15,7 @@
 
 #include "../sanitizers.h"
 #include "platform/core/log.h"
+#include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/storage.h"
 
@@ -32,7 +33,6 @@ protected:
         file = dir / "settings.json";
     }
     void TearDown() override {
-        resetSettings();
         storage::setDataDir({});
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -184,16 +184,17 @@ TEST_F(StorageSettings, FailedSaveStaysDirtyAndRetriesWithTheNextChange) {
     EXPECT_EQ(Settings(file).getInt("QUARN_COINS"), 11);
 }
 
-TEST_F(StorageSettings, GameStoreLivesInTheDataDirAndRereadsAfterReset) {
+TEST_F(StorageSettings, AWorldsStoreLivesInTheDataDirAndTheNextWorldRereadsIt) {
     storage::setDataDir(dir);
-    resetSettings();
-    EXPECT_EQ(settings().file(), file);
-    settings().setInt("QUARN_COINS", 300);
-    settings().save();
-    settings().setInt("QUARN_COINS", 999);  // never saved
-
-    resetSettings();
-    EXPECT_EQ(settings().getInt("QUARN_COINS"), 300);
+    {
+        World world;
+        EXPECT_EQ(world.settings().file(), file);
+        world.settings().setInt("QUARN_COINS", 300);
+        world.settings().save();
+        world.settings().setInt("QUARN_COINS", 999);  // never saved
+    }
+    World next;
+    EXPECT_EQ(next.settings().getInt("QUARN_COINS"), 300);
 }
 
 // Reads the counter the way the game would; fails the test on a damaged store.

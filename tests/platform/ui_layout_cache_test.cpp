@@ -30,7 +30,7 @@ namespace {
 class LayoutScene : public testing::Test {
 public:
     LayoutScene() {
-        screen().resize(1080, 1920);
+        world.screen().resize(1080, 1920);
         canvasObject = &world.createObject("Canvas");
         canvas = &canvasObject->addComponent<Canvas>();
         back = &rect("Back", canvasObject, {0, 0}, {1, 1}, {0, 0}).object().addComponent<Image>();
@@ -75,7 +75,6 @@ public:
         overlay->sortingOrder = -1;
         rect("Cover", &overlayObject, {0, 0}, {1, 1}, {0, 0}).object().addComponent<Image>();
     }
-    ~LayoutScene() override { screen().resize(540, 960); }
 
     RectTransform& rect(const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
                         Vec2 position = {}, Vec2 pivot = {0.5f, 0.5f}) {
@@ -184,7 +183,7 @@ const std::vector<Change>& changes() {
         {"GroupAdded",
          [](LayoutScene& s) { s.b->object().addComponent<CanvasGroup>().blocksRaycasts = false; },
          kB, {}, kMiddle, "Back"},
-        {"ScreenResized", [](LayoutScene&) { screen().resize(540, 960); },
+        {"ScreenResized", [](LayoutScene& s) { s.world.screen().resize(540, 960); },
          Rect{220, 455, 100, 50}, kB, {270, 480}, "B"},
         {"CanvasRescaled",
          [](LayoutScene& s) { s.canvas->referenceResolution = {540, 960}; },

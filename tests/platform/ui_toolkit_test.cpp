@@ -14,11 +14,10 @@ namespace {
 class UiToolkit : public testing::Test {
 protected:
     UiToolkit() {
-        screen().resize(1080, 1920);
+        world.screen().resize(1080, 1920);
         canvasObject = &world.createObject("Canvas");
         canvas = &canvasObject->addComponent<Canvas>();
     }
-    ~UiToolkit() override { screen().resize(540, 960); }
 
     RectTransform& rect(const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
                         Vec2 position = {}, Vec2 pivot = {0.5f, 0.5f}) {
@@ -68,7 +67,7 @@ TEST_F(UiToolkit, AnchorsAndPivotPlaceRectanglesTheSameOnEveryScreen) {
              Case{540, 960, {0, 860, 540, 100}, {490, 0, 50, 50}},
          }) {
         SCOPED_TRACE(c.width);
-        screen().resize(c.width, c.height);
+        world.screen().resize(c.width, c.height);
         ui().layout();
         expectRect(bar.screenRect(), c.barPixels);
         expectRect(corner.screenRect(), c.cornerPixels);

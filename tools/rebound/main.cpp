@@ -147,7 +147,7 @@ std::optional<Display> openDisplay(platform::World& world, const platform::Windo
     Display display;
     display.window = platform::Window::open(options, error);
     if (!display.window) return std::nullopt;
-    platform::screen().resize(display.window->drawableWidth(), display.window->drawableHeight());
+    world.screen().resize(display.window->drawableWidth(), display.window->drawableHeight());
     display.renderer =
         platform::GlRenderer::create(world.content(), display.window->openGlEs(), error);
     if (!display.renderer) return std::nullopt;

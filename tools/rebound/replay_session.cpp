@@ -39,7 +39,7 @@ void PointerRecorder::beforeFrame(platform::World& world) {
 void PointerRecorder::record(platform::World& world, platform::InputEvent::Kind kind,
                              platform::Vec2 pixel) {
     last_ = pixel;
-    const platform::Screen& screen = platform::screen();
+    const platform::Screen& screen = world.screen();
     const platform::Vec2 point{pixel.x * replay::kReferenceScreen.x / screen.width,
                                (screen.height - pixel.y) * replay::kReferenceScreen.y / screen.height};
     replay_.pointer.push_back({world.time().now() - origin_, kind, point});

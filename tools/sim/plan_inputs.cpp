@@ -68,7 +68,7 @@ bool PlanInputs::pending() const {
 
 void PlanInputs::feed() {
     const double now = world_.time().now() - origin_;
-    const platform::Screen& screen = platform::screen();
+    const platform::Screen& screen = world_.screen();
     const platform::Vec2 scale{screen.width / replay::kReferenceScreen.x,
                                screen.height / replay::kReferenceScreen.y};
     for (; nextPointer_ < plan_.pointer.size(); ++nextPointer_) {

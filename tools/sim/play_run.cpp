@@ -178,7 +178,7 @@ private:
         if (!advancing_) {
             advancing_ = true;
             scoreBefore_ = ScoreHandler::current;
-            LevelManager::ActivateNextLevel();
+            LevelManager::ActivateNextLevel(world_);
             return false;
         }
         // The next level has loaded once it has a score handler of its own.

@@ -146,8 +146,8 @@ private:
         return done();
     }
 
-    static bool holdsShield() {
-        auto heroes = platform::World::current().findComponents<PlayerController>();
+    bool holdsShield() {
+        auto heroes = world_.findComponents<PlayerController>();
         return !heroes.empty() && heroes[0]->_shield && ThrowDriver::readyToThrow(*heroes[0]);
     }
 
@@ -223,7 +223,7 @@ private:
                               : lostIn_.alive() && lostIn_.get() == level ? "lost"
                                                                           : "playing";
         const auto* wallet = Quarn::CoinManager::Instance.get();
-        const platform::Settings& settings = platform::settings();
+        const platform::Settings& settings = world_.settings();
         return {{"scene", world_.activeScene().name()},
                 {"build_index", world_.activeScene().info().buildIndex},
                 {"outcome", outcome},
