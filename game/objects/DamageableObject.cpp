@@ -29,12 +29,12 @@ void DamageableObject::CheckForLastEnemy(platform::Object& enemy, platform::Obje
         manager->EnemyCount() != 1 || Zoom::isSlowMoActivated)
         return;
     // A hit the enemy survives shows no kill; slow motion started for it would never end.
-    if (const Enemy* struck = enemy.getComponent<Enemy>(); struck && !struck->diesOfNextHit()) return;
-    if (cameraTarget) {
+    const Enemy* struck = enemy.getComponent<Enemy>();
+    if (struck && !struck->diesOfNextHit()) return;
+    if (cameraTarget)
         Zoom::Activate(cameraTarget, true);
-    } else if (const Enemy* struck = enemy.getComponent<Enemy>()) {
+    else if (struck)
         Zoom::Activate(struck->zoomCameraTarget.get(), false);
-    }
 }
 
 void DamageableObject::describe(platform::Fields<DamageableObject>& f) {

@@ -166,6 +166,8 @@ TEST(SimPlay, BadArgumentsAndUnknownLevelsExitWithTwoAndSayWhy) {
         {"play --throw 5@-1", "bad throw: 5@-1"},
         {"play --max-time nan", "--max-time needs seconds"},
         {"play --max-time 1e30", "--max-time needs seconds"},
+        {"solve Classic_Level_1_1 --step nan", "--step needs degrees from 0.01 to 90"},
+        {"sweep --margin -1", "--margin needs seconds from 0 to 86400"},
         {"levels --wat", "unknown option: --wat"},
         {"--seed -1 levels", "bad seed: -1"},
         {"run " + rebound_test::writeFile(scratch, "wait.txt", "wait 1e9\n"),

@@ -39,6 +39,19 @@ using platform::parseNumber;
     return value;
 }
 
+// The value of `option`, the word before `text`, held to `limit`, or nothing with `error` saying
+// what it needs. No text: the option was last on the line.
+inline std::optional<double> parseOption(std::string_view option,
+                                         std::optional<std::string_view> text,
+                                         const replay::Limit& limit, std::string& error) {
+    const auto value = text ? parseWithin(*text, limit) : std::nullopt;
+    if (!value) error = std::string(option) + " needs " + limit.describe();
+    return value;
+}
+
+// The steps between the aims of a search (solve, sweep).
+inline constexpr replay::Limit kAimStep{"degrees", 0.01, 90};
+
 // The values of --budget (throws the first level grants) and --max-time (game seconds a run may
 // last), held to a plan's ranges, or nothing with `error` set. No text: the option was last on
 // the line.

@@ -79,10 +79,8 @@ std::optional<int> parseBudget(std::optional<std::string_view> text, std::string
 }
 
 std::optional<float> parseMaxTime(std::optional<std::string_view> text, std::string& error) {
-    const auto seconds = text ? parseWithin(*text, replay::kRunLength) : std::nullopt;
-    if (seconds) return static_cast<float>(*seconds);
-    error = "--max-time needs " + replay::kRunLength.describe();
-    return std::nullopt;
+    const auto seconds = parseOption("--max-time", text, replay::kRunLength, error);
+    return seconds ? std::optional<float>(static_cast<float>(*seconds)) : std::nullopt;
 }
 
 void printPlayReport(const Json& report, bool asJson) {

@@ -26,9 +26,11 @@ int solve(const platform::AppOptions& appOptions, const Args& args) {
         if (args[i] == "--json") {
             json = true;
         } else if (args[i] == "--step") {
-            const auto step = hasValue ? parseNumber<float>(args[++i]) : std::nullopt;
-            if (!step || *step < 0.01f || *step > 90) return fail("--step needs degrees, 0.01 to 90");
-            options.step = *step;
+            std::string error;
+            const auto step = parseOption(
+                "--step", hasValue ? std::optional(args[++i]) : std::nullopt, kAimStep, error);
+            if (!step) return fail(error);
+            options.step = static_cast<float>(*step);
         } else if (args[i] == "--max-throws") {
             const auto n = hasValue ? parseNumber<int>(args[++i]) : std::nullopt;
             if (!n || *n < 1) return fail("--max-throws needs a count of 1 or more");

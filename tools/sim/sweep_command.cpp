@@ -14,9 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Aims a sweep may step by.
-constexpr replay::Limit kStep{"degrees", 0.01, 90};
-
 struct SweepOptions {
     std::vector<std::string> levels;
     float step = 2;
@@ -69,18 +66,16 @@ std::optional<SweepOptions> parse(const Args& args, std::string& error) {
         if (args[i] == "--json") {
             o.json = true;
         } else if (args[i] == "--step") {
-            const auto text = value();
-            const auto step = text ? parseWithin(*text, kStep) : std::nullopt;
-            if (!step) return error = "--step needs " + kStep.describe(), std::nullopt;
+            const auto step = parseOption("--step", value(), kAimStep, error);
+            if (!step) return std::nullopt;
             o.step = static_cast<float>(*step);
         } else if (args[i] == "--budget") {
             const auto throws = parseBudget(value(), error);
             if (!throws) return std::nullopt;
             o.budget = *throws;
         } else if (args[i] == "--margin") {
-            const auto text = value();
-            const auto seconds = text ? parseWithin(*text, replay::kGameTime) : std::nullopt;
-            if (!seconds) return error = "--margin needs " + replay::kGameTime.describe(), std::nullopt;
+            const auto seconds = parseOption("--margin", value(), replay::kGameTime, error);
+            if (!seconds) return std::nullopt;
             o.margin = static_cast<float>(*seconds);
         } else if (args[i] == "--max-time") {
             const auto seconds = parseMaxTime(value(), error);
